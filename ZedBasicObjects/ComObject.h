@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+// Base of every object that can travel as an object reference (Variant, Collection, bag):
+// references are counted, as the component model's are.
+class ComObject
+{
+public:
+    virtual ~ComObject() = default;
+};
+
+using ObjectRef = std::shared_ptr<ComObject>;

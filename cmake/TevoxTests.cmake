@@ -1,0 +1,17 @@
+# tevox_add_tests(LIBS <targets...> [SOURCES <shared test sources...>] [ENV <VAR=value...>])
+# Every tests/Test*.cpp beside the calling CMakeLists.txt becomes one QtTest program and one CTest test.
+function(tevox_add_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;ENV" ${ARGN})
+    file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/Test*.cpp)
+    foreach(test_file ${test_files})
+        get_filename_component(test_name ${test_file} NAME_WE)
+        set(target ${test_name})
+        add_executable(${target} ${test_file} ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;TEVOX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENV}"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+# Sourced by test.sh and run.sh: installs the Debian packages that are missing, and only those.
+tevox_packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libavutil-dev
+    ffmpeg locales-all
+)
+tevox_missing=()
+for pkg in "${tevox_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || tevox_missing+=("$pkg")
+done
+if ((${#tevox_missing[@]})); then
+    echo "Installing missing packages: ${tevox_missing[*]}"
+    tevox_sudo=()
+    [ "$(id -u)" -eq 0 ] || tevox_sudo=(sudo)
+    "${tevox_sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${tevox_sudo[@]}" apt-get install -y -qq "${tevox_missing[@]}"
+fi
