@@ -1,0 +1,102 @@
+#include "HttpGetter.h"
+
+#include "CodePage.h"
+#include "ComError.h"
+#include "UrlEscaping.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+struct CurlEasyDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct BodyBuffer
+{
+    QByteArray bytes;
+    bool tooLarge = false;
+};
+
+size_t appendToBody(char* data, size_t size, size_t count, void* userData)
+{
+    auto* body = static_cast<BodyBuffer*>(userData);
+    const size_t length = size * count;
+    if (body->bytes.size() + qsizetype(length) > HttpGetter::MaxBodySize) {
+        body->tooLarge = true;
+        return 0; // makes curl abort the transfer
+    }
+    body->bytes.append(data, qsizetype(length));
+    return length;
+}
+
+} // namespace
+
+HttpGetter& HttpGetter::instance()
+{
+    static HttpGetter getter;
+    return getter;
+}
+
+HttpGetter::HttpGetter()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+HttpGetter::~HttpGetter()
+{
+    curl_global_cleanup();
+}
+
+QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
+{
+    const QByteArray escapedUrl = escapeUrl(url);
+    CurlEasy curl(curl_easy_init());
+    if (!curl)
+        throw ComError(ErrRequestFailed,
+                       QStringLiteral("%1: the HTTP client could not start").arg(url));
+
+    BodyBuffer body;
+    char reason[CURL_ERROR_SIZE] = {};
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, escapedUrl.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+    // The receiver sits on the local network: a proxy from the environment would not reach it.
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+    curl_easy_setopt(handle, CURLOPT_HTTP09_ALLOWED, 1L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                     long(timeoutMs > 0 ? timeoutMs : DefaultRequestTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, reason);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (body.tooLarge) {
+        throw ComError(
+            ErrBodyTooLarge,
+            QStringLiteral("%1: the answer is larger than %2 bytes").arg(url).arg(MaxBodySize));
+    }
+    if (result == CURLE_GOT_NOTHING)
+        return {};
+    if (result != CURLE_OK) {
+        const QString why =
+            reason[0] ? QString::fromUtf8(reason) : QString::fromUtf8(curl_easy_strerror(result));
+        throw ComError(ErrRequestFailed, QStringLiteral("%1: %2").arg(url, why));
+    }
+
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    // Status 0: an answer without any header, which old firmware sends for "/control/info".
+    if (status != 0 && status != 200) {
+        throw ComError(
+            ErrHttpStatus,
+            QStringLiteral("%1: the receiver answered with HTTP status %2").arg(url).arg(status));
+    }
+    return fromAnsi(body.bytes);
+}

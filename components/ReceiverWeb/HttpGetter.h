@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Fetches pages from the receiver's HTTP control interface. Calls block until the answer is
+// complete or a time-out ends them; the receiver is on the local network, so they are short.
+class HttpGetter
+{
+public:
+    static constexpr const char* ClassId = "74303721-7528-4CB5-B58A-6291F0DC57CA";
+    static constexpr const char* InterfaceId = "C8F969D0-D87D-4F39-A45D-627545A6FA8F";
+
+    static constexpr std::int32_t ConnectTimeoutMs = 2000;
+    static constexpr std::int32_t DefaultRequestTimeoutMs = 5000;
+    static constexpr qsizetype MaxBodySize = 1024 * 1024;
+
+    // ComError numbers (vbObjectError + 513 ...).
+    static constexpr long ErrRequestFailed = -2147221504 + 513; // refused, time-out, broken answer
+    static constexpr long ErrHttpStatus = -2147221504 + 514;    // an answer other than 200 OK
+    static constexpr long ErrBodyTooLarge = -2147221504 + 515;  // a body over MaxBodySize
+
+    // The one instance of the process, created on first use.
+    static HttpGetter& instance();
+
+    // The whole body of the answer to `url`, line ends included, decoded from the ANSI code page.
+    // An answer without any HTTP header (old firmware) is the body as it stands; a receiver that
+    // closes without sending a byte gives an empty text. `timeoutMs` bounds the whole request;
+    // 0 (or less) means DefaultRequestTimeoutMs. Throws ComError when the request fails.
+    QString GetPage(const QString& url, std::int32_t timeoutMs = 0);
+
+    HttpGetter(const HttpGetter&) = delete;
+    HttpGetter& operator=(const HttpGetter&) = delete;
+
+private:
+    HttpGetter();
+    ~HttpGetter();
+};

@@ -1,0 +1,98 @@
+#include "HostProbe.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+class TestHostProbe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsListeningPort_data();
+    void findsListeningPort();
+    void defaultsToPort80();
+    void givesUpOnAHostThatDoesNotAnswer();
+};
+
+void TestHostProbe::findsListeningPort_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reachable");
+
+    QTest::newRow("listening port") << "127.0.0.15:8081" << true;
+    QTest::newRow("listening port, brackets") << "[127.0.0.15]:8081" << true;
+    QTest::newRow("other port") << "127.0.0.15:8082" << false;
+    QTest::newRow("other host") << "127.0.0.16:8081" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("empty port") << "127.0.0.15:" << false;
+    QTest::newRow("port not a number") << "127.0.0.15:http" << false;
+    QTest::newRow("port 0") << "127.0.0.15:0" << false;
+    QTest::newRow("port too large") << "127.0.0.15:73617" << false; // 73617 - 65536 = 8081
+    QTest::newRow("host missing") << ":8081" << false;
+    QTest::newRow("unclosed bracket") << "[127.0.0.15:8081" << false;
+}
+
+void TestHostProbe::findsListeningPort()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, reachable);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress("127.0.0.15"), 8081));
+
+    QCOMPARE(HostProbe::instance().IsReachable(address), reachable);
+}
+
+void TestHostProbe::defaultsToPort80()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress("127.0.0.17"), HostProbe::DefaultPort))
+        QSKIP("port 80 needs the right to bind it");
+
+    QVERIFY(HostProbe::instance().IsReachable("127.0.0.17"));
+    QVERIFY(!HostProbe::instance().IsReachable("127.0.0.18"));
+}
+
+// A listener whose accept queue is full drops new connection attempts without an answer, as a
+// host gone from the network does: the probe has to give up on its own.
+void TestHostProbe::givesUpOnAHostThatDoesNotAnswer()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(8083);
+    where.sin_addr.s_addr = inet_addr("127.0.0.19");
+    const int on = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    QCOMPARE(::listen(listener, 0), 0);
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost("127.0.0.19", 8083);
+        fillers.back()->waitForConnected(300);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool reachable = HostProbe::instance().IsReachable("127.0.0.19:8083");
+    const qint64 elapsed = clock.elapsed();
+    ::close(listener);
+
+    QVERIFY(!reachable);
+    QVERIFY2(elapsed >= HostProbe::ConnectTimeoutMs - 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+}
+
+QTEST_GUILESS_MAIN(TestHostProbe)
+#include "TestHostProbe.moc"
