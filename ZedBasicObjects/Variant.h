@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 // A signed 64-bit count of ten-thousandths.
 struct Currency
@@ -19,7 +20,18 @@ struct Currency
 class Variant
 {
 public:
-    enum class Kind { Empty, Null, Integer, Long, Currency, Date, Text, Boolean, Object };
+    enum class Kind
+    {
+        Empty,
+        Null,
+        Integer,
+        Long,
+        Currency,
+        Date,
+        Text,
+        Boolean,
+        Object
+    };
 
     Variant(); // Empty
     static Variant null();
@@ -45,4 +57,21 @@ public:
     std::optional<QString> toText() const;
     std::optional<bool> toBoolean() const;
     ObjectRef toObject() const; // null when the value is no object
+
+    // Same kind and same value.
+    friend bool operator==(const Variant&, const Variant&) = default;
+
+private:
+    struct NullValue
+    {
+        friend bool operator==(NullValue, NullValue) = default;
+    };
+
+    std::optional<std::int64_t> toScaled(int decimals) const;
+    std::optional<double> toDateSerial() const;
+
+    // The alternatives stand in the order of Kind.
+    std::variant<std::monostate, NullValue, std::int16_t, std::int32_t, ::Currency, QDateTime,
+                 QString, bool, ObjectRef>
+        m_value;
 };
