@@ -74,6 +74,7 @@ class TestParameterBag : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { requireGermanLocale(); }
     void readsConvert_data();
     void readsConvert();
     void missingKeysGiveDefaults_data();

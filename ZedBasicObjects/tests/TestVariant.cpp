@@ -60,6 +60,7 @@ class TestVariant : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { requireGermanLocale(); }
     void conversions_data();
     void conversions();
 };

@@ -2,10 +2,17 @@
 
 #include "Variant.h"
 
+#include <QLocale>
 #include <QMetaType>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Variant)
+
+// The expected texts are German; CTest runs the tests under de_DE.UTF-8.
+inline void requireGermanLocale()
+{
+    QVERIFY2(QLocale::system().decimalPoint() == u',', "run under LC_ALL=de_DE.UTF-8");
+}
 
 // Kind and value, so that a failed comparison shows what was there.
 inline char* toString(const Variant& value)
