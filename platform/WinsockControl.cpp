@@ -71,7 +71,13 @@ QByteArray WinsockControl::getData(qint64 maxLength)
 
 QHostAddress WinsockControl::remoteHostAddress() const
 {
-    return m_connection ? m_connection->peerAddress() : QHostAddress();
+    if (!m_connection)
+        return {};
+    // A dual-stack listener sees IPv4 peers as ::ffff:a.b.c.d; report them as plain IPv4.
+    const QHostAddress peer = m_connection->peerAddress();
+    bool isIPv4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(v4) : peer;
 }
 
 void WinsockControl::close()

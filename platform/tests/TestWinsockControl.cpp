@@ -1,0 +1,99 @@
+#include "WinsockControl.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+const QHostAddress Peer("127.0.0.40");
+
+} // namespace
+
+class TestWinsockControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listenAcceptReadClose()
+    {
+        WinsockControl control;
+        QCOMPARE(control.state(), WinsockControl::Closed);
+        control.setLocalPort(47201);
+        QVERIFY(control.listen());
+        QCOMPARE(control.state(), WinsockControl::Listening);
+
+        QSignalSpy requests(&control, &WinsockControl::ConnectionRequest);
+        QTcpSocket client;
+        client.bind(Peer);
+        client.connectToHost(Peer, 47201);
+        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(requests.wait(2000));
+        control.accept(requests.at(0).at(0).toInt());
+        QCOMPARE(control.state(), WinsockControl::Connected);
+        QCOMPARE(control.remoteHostAddress(), Peer);
+
+        // One connection at a time: the port no longer listens.
+        QTcpSocket second;
+        second.connectToHost(Peer, 47201);
+        QVERIFY(!second.waitForConnected(1000));
+
+        QSignalSpy data(&control, &WinsockControl::DataArrival);
+        QSignalSpy closed(&control, &WinsockControl::PeerClosed);
+        client.write("hallo");
+        client.disconnectFromHost();
+        QTRY_VERIFY(closed.size() == 1);
+        QVERIFY(!data.isEmpty());
+        QCOMPARE(control.getData(3), "hal");
+        QCOMPARE(control.getData(100), "lo");
+        control.close();
+        QCOMPARE(control.state(), WinsockControl::Closed);
+    }
+
+    void closedBeforeAcceptIsStillNoticed()
+    {
+        WinsockControl control;
+        control.setLocalPort(47202);
+        QVERIFY(control.listen());
+        QSignalSpy requests(&control, &WinsockControl::ConnectionRequest);
+        QSignalSpy data(&control, &WinsockControl::DataArrival);
+        QSignalSpy closed(&control, &WinsockControl::PeerClosed);
+        {
+            QTcpSocket client;
+            client.bind(Peer);
+            client.connectToHost(Peer, 47202);
+            QVERIFY(client.waitForConnected(2000));
+            client.write("kurz");
+            client.waitForBytesWritten(1000);
+            client.disconnectFromHost();
+        }
+        QVERIFY(requests.wait(2000));
+        QTest::qWait(200);
+        control.accept(1);
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(data.size(), 1);
+        QCOMPARE(control.getData(100), "kurz");
+    }
+
+    void refusedPorts_data()
+    {
+        QTest::addColumn<long>("port");
+        QTest::newRow("zero") << 0L;
+        QTest::newRow("too large") << 70000L;
+        QTest::newRow("in use") << 47203L;
+    }
+    void refusedPorts()
+    {
+        QFETCH(long, port);
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::Any, 47203));
+        WinsockControl control;
+        control.setLocalPort(port);
+        QVERIFY(!control.listen());
+        QCOMPARE(control.state(), WinsockControl::Closed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWinsockControl)
+#include "TestWinsockControl.moc"
