@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ControlAnswers.h"
+#include "Programme.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The receiver's HTTP control interface: reads one request per connection, prints its request
+// line, answers after the chosen delay and closes, as the receiver's web servers do.
+class ControlServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    ControlServer(const Firmware& firmware, const Programme& programme, int delayMs);
+
+    bool listen(const QHostAddress& address, quint16 port);
+    QString errorString() const { return m_server.errorString(); }
+
+private:
+    void accept();
+    void readRequest(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const QByteArray& requestLine);
+
+    const Firmware& m_firmware;
+    const Programme& m_programme;
+    int m_delayMs;
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_requests;
+};

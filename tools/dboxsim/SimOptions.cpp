@@ -1,0 +1,184 @@
+#include "SimOptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+std::optional<quint16> readPort(const QString& text)
+{
+    bool ok = false;
+    const quint16 port = text.toUShort(&ok);
+    return ok && port != 0 ? std::optional<quint16>(port) : std::nullopt;
+}
+
+// The receiver's default selection: the lowest-numbered audio PID that is not AC3.
+QString defaultSelection(const QList<Programme::Audio>& audio)
+{
+    std::optional<qulonglong> lowest;
+    for (const Programme::Audio& stream : audio) {
+        const qulonglong pid = stream.pid.toULongLong();
+        if (!stream.name.endsWith(u" (AC3)") && (!lowest || pid < *lowest))
+            lowest = pid;
+    }
+    return lowest ? QString::number(*lowest) : QString();
+}
+
+QString readAudio(const QStringList& values, QList<Programme::Audio>& audio)
+{
+    audio.clear();
+    for (const QString& value : values) {
+        const qsizetype equals = value.indexOf(u'=');
+        if (equals <= 0)
+            return QStringLiteral("--apid wants PID=NAME, not \"%1\"").arg(value);
+        audio.append({value.left(equals), value.mid(equals + 1)});
+    }
+    return {};
+}
+
+const QList<QCommandLineOption>& commandOptions()
+{
+    static const QList<QCommandLineOption> options = {
+        {"recorder", "The recording server that commands go to (default 127.0.0.1:4000).",
+         "host:port"},
+        {"channel", "Channel name.", "text"},
+        {"title", "EPG title.", "text"},
+        {"info1", "EPG short text.", "text"},
+        {"info2", "EPG description.", "text"},
+        {"channel-id", "Channel id, hex.", "hex"},
+        {"epgid", "EPG event id, decimal.", "number"},
+        {"mode", "0 standby, 1 TV, 2 radio.", "number"},
+        {"vpid", "Video PID, decimal.", "pid"},
+        {"apid", "An audio PID and its name, e.g. \"106=Dolby Digital (AC3)\"; repeat for more.",
+         "pid=name"},
+        {"selected", "Selected audio PIDs, separated by blanks (default: lowest non-AC3).", "pids"},
+        {"vtxtpid", "Teletext PID, decimal.", "pid"},
+    };
+    return options;
+}
+
+} // namespace
+
+void addCommandOptions(QCommandLineParser& parser)
+{
+    parser.addOptions(commandOptions());
+}
+
+QString readCommandOptions(const QCommandLineParser& parser, Programme& programme,
+                           CommandTarget& recorder)
+{
+    if (parser.isSet("recorder")) {
+        const QString value = parser.value("recorder");
+        const qsizetype colon = value.lastIndexOf(u':');
+        const std::optional<quint16> port = readPort(value.mid(colon + 1));
+        if (colon <= 0 || !port)
+            return QStringLiteral("--recorder wants host:port, not \"%1\"").arg(value);
+        recorder = {value.left(colon), *port};
+    }
+    const std::pair<const char*, QString Programme::*> texts[] = {
+        {"channel", &Programme::channelName},
+        {"title", &Programme::epgTitle},
+        {"info1", &Programme::info1},
+        {"info2", &Programme::info2},
+        {"channel-id", &Programme::channelId},
+        {"epgid", &Programme::epgId},
+        {"mode", &Programme::mode},
+        {"vpid", &Programme::videoPid},
+        {"selected", &Programme::selectedAudioPids},
+        {"vtxtpid", &Programme::teletextPid},
+    };
+    for (const auto& [name, member] : texts) {
+        if (parser.isSet(name))
+            programme.*member = parser.value(name);
+    }
+    if (parser.isSet("apid")) {
+        if (const QString error = readAudio(parser.values("apid"), programme.audio);
+            !error.isEmpty())
+            return error;
+        if (!parser.isSet("selected"))
+            programme.selectedAudioPids = defaultSelection(programme.audio);
+    }
+    return {};
+}
+
+std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Plays a Neutrino receiver (dBox2) on loopback: its HTTP control interface, and the record "
+        "and stop commands it sends to a recording server. Commands are read from stdin, one a "
+        "line: \"record\" or \"stop\", optionally followed by command options, which stay in "
+        "effect.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"address",
+         "The receiver's own address: it listens and sends from here (default "
+         "127.0.0.2).",
+         "address"},
+        {"http-port", "Port of the HTTP control interface (default 80).", "port"},
+        {"httpdversion",
+         "Web server generation: 1 (/control/popup), 2 (/control/message, old "
+         "nhttpd) or 3 (yhttpd). Default 3.",
+         "1|2|3"},
+        {"httpdversion-answer", "Answer this text to /control/info?httpdversion instead.", "text"},
+        {"headerless-info", "Answer /control/info without any HTTP header, as old firmware did."},
+        {"empty-info", "Answer /control/info with an empty body."},
+        {"http-delay", "Wait this long before each HTTP answer.", "ms"},
+        {"refuse-http", "Do not listen on the HTTP port: connections are refused."},
+        {"clock", "A fixed receiver clock instead of the PC's.", "yyyy-MM-dd HH:mm:ss"},
+    });
+    addCommandOptions(parser);
+    parser.process(arguments);
+    if (!parser.positionalArguments().isEmpty()) {
+        error =
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
+        return std::nullopt;
+    }
+
+    SimOptions options;
+    if (parser.isSet("address") && !options.address.setAddress(parser.value("address"))) {
+        error = QStringLiteral("--address wants an IP address");
+        return std::nullopt;
+    }
+    if (parser.isSet("http-port")) {
+        const std::optional<quint16> port = readPort(parser.value("http-port"));
+        if (!port) {
+            error = QStringLiteral("--http-port wants a port number");
+            return std::nullopt;
+        }
+        options.httpPort = *port;
+    }
+    if (parser.isSet("httpdversion")) {
+        const QString generation = parser.value("httpdversion");
+        if (generation != u"1" && generation != u"2" && generation != u"3") {
+            error = QStringLiteral("--httpdversion wants 1, 2 or 3");
+            return std::nullopt;
+        }
+        options.firmware.generation = generation.front().toLatin1();
+    }
+    if (parser.isSet("httpdversion-answer"))
+        options.firmware.httpdVersionAnswer = parser.value("httpdversion-answer").toLatin1();
+    options.firmware.headerlessInfo = parser.isSet("headerless-info");
+    options.firmware.emptyInfo = parser.isSet("empty-info");
+    if (parser.isSet("http-delay")) {
+        bool ok = false;
+        options.httpDelayMs = parser.value("http-delay").toInt(&ok);
+        if (!ok || options.httpDelayMs < 0) {
+            error = QStringLiteral("--http-delay wants milliseconds");
+            return std::nullopt;
+        }
+    }
+    options.refuseHttp = parser.isSet("refuse-http");
+    if (parser.isSet("clock")) {
+        const QDateTime clock =
+            QDateTime::fromString(parser.value("clock"), u"yyyy-MM-dd HH:mm:ss");
+        if (!clock.isValid()) {
+            error = QStringLiteral("--clock wants yyyy-MM-dd HH:mm:ss");
+            return std::nullopt;
+        }
+        options.firmware.clock = clock;
+    }
+    error = readCommandOptions(parser, options.programme, options.recorder);
+    if (!error.isEmpty())
+        return std::nullopt;
+    return options;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ControlAnswers.h"
+#include "Programme.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCommandLineParser;
+
+// Where the receiver sends its record and stop commands: the PC's recording server.
+struct CommandTarget
+{
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 4000;
+};
+
+// Everything the command line sets.
+struct SimOptions
+{
+    QHostAddress address{QStringLiteral("127.0.0.2")}; // the receiver's own address
+    // HTTP control interface
+    quint16 httpPort = 80;
+    Firmware firmware;
+    int httpDelayMs = 0;
+    bool refuseHttp = false;
+    // Commands to the recording server
+    Programme programme;
+    CommandTarget recorder;
+    // The TS stream server's options join here.
+};
+
+// Reads the program's arguments (the first is the program name). Exits with the usage text on
+// --help; on an error returns nullopt and sets `error`.
+std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& error);
+
+// The options a command may carry, both on the command line and on a console line.
+void addCommandOptions(QCommandLineParser& parser);
+// Applies those given; returns what is wrong, or an empty text.
+QString readCommandOptions(const QCommandLineParser& parser, Programme& programme,
+                           CommandTarget& recorder);
