@@ -1,69 +1,8 @@
-// Mouse events go through the window, as the window system delivers them, so captures count.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include "ZedButtonFixture.h"
 
 #include <QSignalSpy>
 
 using namespace Fixture;
-
-namespace {
-
-const QPoint inside(10, 10);
-const QPoint insideElsewhere(14, 8);
-const QPoint outsideInWindow(150, 80);
-const QPoint outsideElsewhere(120, 60);
-
-QString frameName(const QImage& shot)
-{
-    switch (frameOf(shot)) {
-    case Frame::None:
-        return QStringLiteral("none");
-    case Frame::Raised:
-        return QStringLiteral("raised");
-    case Frame::Sunken:
-        return QStringLiteral("sunken");
-    case Frame::Other:
-        break;
-    }
-    return QStringLiteral("other");
-}
-
-Qt::MouseButton buttonNamed(QChar name)
-{
-    return name == u'L' ? Qt::LeftButton : name == u'R' ? Qt::RightButton : Qt::MiddleButton;
-}
-
-// Plays "in", "in2", "out", "out2", "press<B>", "release<B>" (B: L, R or M), space-separated;
-// "dpress<B>" is a press that makes a double click with the click before it.
-void play(ButtonWindow& fixture, const QString& actions)
-{
-    ZedButton* button = fixture.button;
-    QTest::mouseMove(&fixture.window,
-                     outsideInWindow); // every sequence starts away from the button
-    QPoint last = inside;
-    for (const QString& action : actions.split(u' ', Qt::SkipEmptyParts)) {
-        if (action == u"in" || action == u"in2") {
-            last = action == u"in" ? inside : insideElsewhere;
-            QTest::mouseMove(button, last);
-        } else if (action == u"out" || action == u"out2") {
-            const QPoint outside = action == u"out" ? outsideInWindow : outsideElsewhere;
-            QTest::mouseMove(&fixture.window, outside);
-            last = outside - ButtonWindow::buttonPosition;
-        } else if (action.startsWith(u"dpress")) {
-            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
-            QTest::mousePress(button, buttonNamed(action.back()), {}, last);
-        } else if (action.startsWith(u"press")) {
-            QTest::mousePress(button, buttonNamed(action.back()), {}, last);
-        } else if (action.startsWith(u"release")) {
-            QTest::mouseRelease(button, buttonNamed(action.back()), {}, last);
-        } else {
-            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
-        }
-    }
-}
-
-} // namespace
 
 class TestZedButtonMouse : public QObject
 {
@@ -140,15 +79,11 @@ void TestZedButtonMouse::lookAfterMouseSequence()
 
     const QImage shot = shotOf(*fixture.button);
     QCOMPARE(pictureOf(shot), picture);
-    QCOMPARE(frameName(shot), frame);
+    QCOMPARE(frameOf(shot), frame);
     QCOMPARE(clickSpy.count(), clicks);
     QCOMPARE(doubleClickSpy.count(), doubleClicks);
 
-    // Leave no button held for the next row.
-    for (const Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        if (QGuiApplication::mouseButtons().testFlag(held))
-            QTest::mouseRelease(fixture.button, held, {}, inside);
-    }
+    releaseHeldButtons(fixture);
 }
 
 void TestZedButtonMouse::eventsSeeTheLookOfTheirMoment()
@@ -159,7 +94,7 @@ void TestZedButtonMouse::eventsSeeTheLookOfTheirMoment()
     const auto look = [&](const char* event) {
         const QImage shot = shotOf(*button);
         seen << QStringLiteral("%1:%2:%3")
-                    .arg(QLatin1String(event), frameName(shot), pictureOf(shot).name());
+                    .arg(QLatin1String(event), frameOf(shot), pictureOf(shot).name());
     };
     connect(button, &ZedButton::MouseMove, this, [&] { look("MouseMove"); });
     connect(button, &ZedButton::MouseDown, this, [&] { look("MouseDown"); });
@@ -180,7 +115,7 @@ void TestZedButtonMouse::eventsSeeTheLookOfTheirMoment()
         "MouseUp:sunken:" + hover,
     };
     QCOMPARE(seen, expected);
-    QCOMPARE(frameName(shotOf(*button)), QStringLiteral("none"));
+    QCOMPARE(frameOf(shotOf(*button)), QStringLiteral("none"));
 }
 
 void TestZedButtonMouse::eventArgumentsUseWindowsCodes()
@@ -220,7 +155,7 @@ void TestZedButtonMouse::paintWhilePressedKeepsContent()
     QCOMPARE(shotOf(*button), pressed);
 
     QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
-    QCOMPARE(frameName(shotOf(*button)), QStringLiteral("raised"));
+    QCOMPARE(frameOf(shotOf(*button)), QStringLiteral("raised"));
 }
 
 void TestZedButtonMouse::keyboardRaisesOnlyKeyEvents_data()
@@ -316,7 +251,7 @@ void TestZedButtonMouse::mouseIsGivenBackWhenButtonCannotSeeIt()
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     button->show();
     button->setEnabled(true);
-    QCOMPARE(frameName(shotOf(*button)), QStringLiteral("none"));
+    QCOMPARE(frameOf(shotOf(*button)), QStringLiteral("none"));
 }
 
 void TestZedButtonMouse::clickHandlerMayDeleteTheButton()

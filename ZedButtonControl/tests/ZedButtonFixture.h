@@ -1,5 +1,8 @@
 #pragma once
 
+// Mouse events go through the window, as the window system delivers them, so captures count.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "ZedButton.h"
 
 #include <QApplication>
@@ -8,8 +11,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QTest>
-
-#include <memory>
 
 // Distinct system colours and pictures, so every look can be told apart by a few pixels.
 namespace Fixture {
@@ -48,26 +49,19 @@ inline QPixmap solidPicture(const QColor& color, QSize size = {16, 16})
     return picture;
 }
 
-enum class Frame
-{
-    None,
-    Raised,
-    Sunken,
-    Other
-};
-
-inline Frame frameOf(const QImage& shot)
+// "none", "raised", "sunken" or "other", from the left and right frame lines.
+inline QString frameOf(const QImage& shot)
 {
     const int middle = shot.height() / 2;
     const QColor left = shot.pixelColor(1, middle);
     const QColor right = shot.pixelColor(shot.width() - 1, middle);
     if (left == face && right == face)
-        return Frame::None;
+        return QStringLiteral("none");
     if (left == light && right == dark)
-        return Frame::Raised;
+        return QStringLiteral("raised");
     if (left == dark && right == light)
-        return Frame::Sunken;
-    return Frame::Other;
+        return QStringLiteral("sunken");
+    return QStringLiteral("other");
 }
 
 // The colour in the middle of the picture at (5, 4).
@@ -102,5 +96,53 @@ struct ButtonWindow
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 };
+
+inline const QPoint inside(10, 10);
+inline const QPoint insideElsewhere(14, 8);
+inline const QPoint outsideInWindow(150, 80);
+inline const QPoint outsideElsewhere(120, 60);
+
+inline Qt::MouseButton buttonNamed(QChar name)
+{
+    return name == u'L' ? Qt::LeftButton : name == u'R' ? Qt::RightButton : Qt::MiddleButton;
+}
+
+// Plays "in", "in2", "out", "out2", "press<B>", "release<B>" (B: L, R or M), space-separated;
+// "dpress<B>" is a press that makes a double click with the click before it. Starts away from
+// the button.
+inline void play(ButtonWindow& fixture, const QString& actions)
+{
+    ZedButton* button = fixture.button;
+    QTest::mouseMove(&fixture.window, outsideInWindow);
+    QPoint last = inside;
+    for (const QString& action : actions.split(u' ', Qt::SkipEmptyParts)) {
+        if (action == u"in" || action == u"in2") {
+            last = action == u"in" ? inside : insideElsewhere;
+            QTest::mouseMove(button, last);
+        } else if (action == u"out" || action == u"out2") {
+            const QPoint outside = action == u"out" ? outsideInWindow : outsideElsewhere;
+            QTest::mouseMove(&fixture.window, outside);
+            last = outside - ButtonWindow::buttonPosition;
+        } else if (action.startsWith(u"dpress")) {
+            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+            QTest::mousePress(button, buttonNamed(action.back()), {}, last);
+        } else if (action.startsWith(u"press")) {
+            QTest::mousePress(button, buttonNamed(action.back()), {}, last);
+        } else if (action.startsWith(u"release")) {
+            QTest::mouseRelease(button, buttonNamed(action.back()), {}, last);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+        }
+    }
+}
+
+// Lets go of every mouse button still held, so the next test starts clean.
+inline void releaseHeldButtons(ButtonWindow& fixture)
+{
+    for (const Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (QGuiApplication::mouseButtons().testFlag(held))
+            QTest::mouseRelease(fixture.button, held, {}, inside);
+    }
+}
 
 } // namespace Fixture
