@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ToolTipWindowApi.h"
+
+// Tooltip windows made of Qt widgets (ToolTipWindow). Only windows of its own making are
+// destroyed or receive messages; any other handle is left alone.
+class QtToolTipWindowApi : public ToolTipWindowApi
+{
+public:
+    bool initCommonControlsEx(std::uint32_t size, std::uint32_t classes) override;
+    WId createWindowEx(const WindowCreation& creation) override;
+    bool setWindowPos(WId window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
+                      std::uint32_t flags) override;
+    bool destroyWindow(WId window) override;
+
+    std::intptr_t addTool(WId window, const ToolInfo& tool) override;
+    std::intptr_t setTitle(WId window, std::intptr_t icon, const QString& title) override;
+    std::intptr_t setDelayTime(WId window, std::intptr_t which, std::intptr_t time) override;
+
+private:
+    bool m_toolTipClassRegistered = false;
+};
