@@ -54,13 +54,13 @@ ctlZedTrayIcon::~ctlZedTrayIcon()
 void ctlZedTrayIcon::setIcon(const QIcon& New_Icon)
 {
     m_icon = New_Icon;
-    emit IconChanged();
+    emit propertyChanged(QStringLiteral("Icon"));
 }
 
 void ctlZedTrayIcon::setToolTip(const QString& New_ToolTip)
 {
     m_toolTip = New_ToolTip;
-    emit ToolTipChanged();
+    emit propertyChanged(QStringLiteral("ToolTip"));
 }
 
 QString ctlZedTrayIcon::tipFieldText(const QString& toolTip)

@@ -17,8 +17,8 @@
 class ctlZedTrayIcon : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QIcon Icon READ Icon WRITE setIcon NOTIFY IconChanged)
-    Q_PROPERTY(QString ToolTip READ ToolTip WRITE setToolTip NOTIFY ToolTipChanged)
+    Q_PROPERTY(QIcon Icon READ Icon WRITE setIcon)
+    Q_PROPERTY(QString ToolTip READ ToolTip WRITE setToolTip)
 
 public:
     static constexpr const char* ClassId = "C311CE8B-F9BC-495D-A0A5-6EF39369627A";
@@ -58,8 +58,8 @@ signals:
     void DblClick(qint16 Button, qint16 Shift, float X, float Y);
     void MouseMove(float X, float Y);
 
-    void IconChanged();
-    void ToolTipChanged();
+    // A property the host saves with its form changed: "Icon" or "ToolTip".
+    void propertyChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,7 +3,6 @@
 #include "ctlZedTrayIcon.h"
 
 #include <QPixmap>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -130,8 +129,9 @@ void TestZedTrayIcon::propertiesWaitForModify()
 {
     RecordingTrayShell shell;
     ctlZedTrayIcon control;
-    QSignalSpy iconChanged(&control, &ctlZedTrayIcon::IconChanged);
-    QSignalSpy toolTipChanged(&control, &ctlZedTrayIcon::ToolTipChanged);
+    QStringList changed;
+    connect(&control, &ctlZedTrayIcon::propertyChanged, this,
+            [&changed](const QString& name) { changed << name; });
     control.setToolTip(QStringLiteral("alt"));
     control.Start();
 
@@ -141,8 +141,7 @@ void TestZedTrayIcon::propertiesWaitForModify()
     QCOMPARE(shell.calls.size(), 1); // the notification area is not touched
     QCOMPARE(control.notificationRecord().szTip, QStringLiteral("alt"));
     QCOMPARE(control.ToolTip(), QStringLiteral("neu"));
-    QCOMPARE(toolTipChanged.size(), 2);
-    QCOMPARE(iconChanged.size(), 1);
+    QCOMPARE(changed, QStringList({"ToolTip", "ToolTip", "Icon"}));
 }
 
 void TestZedTrayIcon::beforeStartTheRecordIsAllZeros()
