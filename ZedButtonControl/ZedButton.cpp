@@ -46,7 +46,9 @@ QVariant pictureValue(const QPixmap& picture)
 
 } // namespace
 
-ZedButton::ZedButton(QWidget* parent) : QWidget(parent), m_caption(defaultCaption)
+ZedButton::ZedButton(QWidget* parent)
+    : QWidget(parent), m_highlightColor(systemColor(QPalette::Light)),
+      m_shadowColor(systemColor(QPalette::Dark)), m_caption(defaultCaption)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Button);

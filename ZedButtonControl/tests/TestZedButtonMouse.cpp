@@ -16,6 +16,7 @@ private slots:
     void eventsSeeTheLookOfTheirMoment();
     void eventArgumentsUseWindowsCodes();
     void paintWhilePressedKeepsContent();
+    void frameColoursAreKnownFromCreation();
     void keyboardRaisesOnlyKeyEvents_data();
     void keyboardRaisesOnlyKeyEvents();
     void mouseIsGivenBackWhenButtonCannotSeeIt_data();
@@ -156,6 +157,17 @@ void TestZedButtonMouse::paintWhilePressedKeepsContent()
 
     QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
     QCOMPARE(frameOf(shotOf(*button)), QStringLiteral("raised"));
+}
+
+void TestZedButtonMouse::frameColoursAreKnownFromCreation()
+{
+    // A press before the window ever had its first resize.
+    ZedButton button;
+    button.resize(27, 22);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), button.mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    QCOMPARE(frameOf(shotOf(button)), QStringLiteral("sunken"));
 }
 
 void TestZedButtonMouse::keyboardRaisesOnlyKeyEvents_data()
