@@ -187,7 +187,8 @@ QFont ZedButton::ambientFont() const
 
 void ZedButton::paintEvent(QPaintEvent*)
 {
-    ensureSurface();
+    if (!ensureSurface())
+        return;
     if (m_paintPending)
         paintRequested();
     QPainter(this).drawPixmap(0, 0, m_surface);
@@ -200,12 +201,12 @@ void ZedButton::resizeEvent(QResizeEvent*)
     ensureSurface();
 }
 
-void ZedButton::ensureSurface()
+bool ZedButton::ensureSurface()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (m_surface.size() == pixels && m_surface.devicePixelRatio() == ratio)
-        return;
+        return !m_surface.isNull();
     // The new window area is drawn by the next paint; what was on screen stays.
     QPixmap surface(pixels);
     surface.setDevicePixelRatio(ratio);
@@ -214,6 +215,7 @@ void ZedButton::ensureSurface()
         QPainter(&surface).drawPixmap(0, 0, m_surface);
     m_surface = surface;
     m_paintPending = true;
+    return !m_surface.isNull();
 }
 
 void ZedButton::requestPaint()
@@ -266,7 +268,8 @@ void ZedButton::drawBorder(QPainter& dc, const QRect& rectangle, const QColor& c
 
 void ZedButton::drawFrameNow(const QColor& colorTopLeft, const QColor& colorBottomRight)
 {
-    ensureSurface();
+    if (!ensureSurface())
+        return;
     QPainter dc(&m_surface);
     drawBorder(dc, rect(), colorTopLeft, colorBottomRight);
     dc.end();
@@ -275,7 +278,8 @@ void ZedButton::drawFrameNow(const QColor& colorTopLeft, const QColor& colorBott
 
 void ZedButton::showHover()
 {
-    ensureSurface();
+    if (!ensureSurface())
+        return;
     QPainter dc(&m_surface);
     paintContent(dc, m_imageMouseOver);
     drawBorder(dc, rect(), systemColor(QPalette::Light), systemColor(QPalette::Dark));
@@ -288,7 +292,8 @@ void ZedButton::showPressed(qint16 button)
     if (button != 1)
         return;
     m_pressed = true;
-    ensureSurface();
+    if (!ensureSurface())
+        return;
     QPainter dc(&m_surface);
     paintContent(dc, m_imageMouseOver);
     drawBorder(dc, rect(), m_shadowColor, m_highlightColor);

@@ -75,7 +75,7 @@ private:
     QFont ambientFont() const;
 
     // Drawing goes into m_surface, which stands for the window's content; paintEvent shows it.
-    void ensureSurface();
+    bool ensureSurface(); // false while the window has no area to draw into
     void requestPaint();
     void paintRequested();
     void paintContent(QPainter& dc, const QPixmap& picture);
