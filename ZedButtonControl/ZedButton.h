@@ -26,6 +26,8 @@ public:
     QColor foreColor() const;
     void setForeColor(const QColor& color);
     bool enabled() const; // the button's own flag, whatever its parents say
+    // setEnabled and setFont hide QWidget's: called through a QWidget they neither announce the
+    // change nor repaint at once (the button still repaints, later).
     void setEnabled(bool enabled);
     void setFont(const QFont& font);
     QPixmap image() const { return m_image; }
