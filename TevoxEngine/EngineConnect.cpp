@@ -1,0 +1,106 @@
+// Connecting to the receiver: probe, information texts, greeting, clock; the farewell at the end.
+#include "clsTevoxEngine.h"
+
+#include "ComError.h"
+#include "HostProbe.h"
+#include "HttpGetter.h"
+#include "RegionalSettings.h"
+#include "Variant.h"
+#include "basTevoxEngineFunctions.h"
+
+using namespace TevoxEngine10;
+
+namespace {
+
+QString key(int member)
+{
+    return QString::number(member);
+}
+
+QString greetingPath(const QString& httpdVersion)
+{
+    if (httpdVersion == "1")
+        return QStringLiteral("/control/popup=Streamingserver bereit!");
+    if (httpdVersion == "2")
+        return QStringLiteral("/control/message?popup=Streamingserver bereit!");
+    return {};
+}
+
+QString farewellPath(const QString& httpdVersion)
+{
+    if (httpdVersion == "1")
+        return QStringLiteral("/control/popup=Streamingserver wurde beendet!");
+    if (httpdVersion == "2")
+        return QStringLiteral("/control/message?popup=Streamingserver beendet!");
+    return {};
+}
+
+} // namespace
+
+QString clsTevoxEngine::receiverUrl(const QString& path) const
+{
+    return "http://" + m_settings->sItem("DBoxIPAdress") + path;
+}
+
+QString clsTevoxEngine::getPage(const QString& path) const
+{
+    return HttpGetter::instance().GetPage(receiverUrl(path));
+}
+
+bool clsTevoxEngine::Connect()
+{
+    requireInit();
+    const bool answered = HostProbe::instance().IsReachable(m_settings->sItem("DBoxIPAdress")) &&
+                          !getPage("/control/info").isEmpty();
+    if (!answered) {
+        for (int member : {Info, Version, Settings, httpdversion})
+            m_receiverTable->setSItem(key(member), QString());
+        announce(Disconnected);
+        return false;
+    }
+
+    m_receiverTable->setSItem(key(Info), getPage("/control/info"));
+    m_receiverTable->setSItem(key(Version), getPage("/control/info?version"));
+    m_receiverTable->setSItem(key(Settings), getPage("/control/info?settings"));
+    m_receiverTable->setSItem(key(httpdversion), getPage("/control/info?httpdversion"));
+
+    const QString greeting = greetingPath(m_receiverTable->sItem(key(httpdversion)));
+    if (!greeting.isEmpty())
+        getPage(greeting);
+
+    const auto syncTime = Variant(m_settings->sItem("TevoxSyncTime")).toLong();
+    if (!syncTime)
+        throw ComError(13, QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
+    if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(GetDBoxDateTime()))
+        OnMessage(QStringLiteral(
+            "Die Uhrzeit des PCs konnte nicht gestellt werden (keine Berechtigung)."));
+
+    announce(Connected);
+    return true;
+}
+
+QDateTime clsTevoxEngine::GetDBoxDateTime() const
+{
+    const QString timeText = getPage("/control/gettime");
+    const QString dateText = getPage("/control/getdate");
+    const QString joined = dateText.left(10) + " " + timeText.left(10);
+    const auto value = RegionalSettings::parseDateTime(joined);
+    if (!value)
+        throw ComError(13,
+                       QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(joined));
+    return *value;
+}
+
+void clsTevoxEngine::sayFarewell()
+{
+    if (!m_receiverTable || !m_settings)
+        return;
+    const QString farewell = farewellPath(m_receiverTable->sItem(key(httpdversion)));
+    if (farewell.isEmpty())
+        return;
+    try {
+        getPage(farewell);
+    } catch (const ComError&) {
+        // The engine ends anyway; nobody is left to tell.
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TevoxEngineTypes.h"
+
+#include "ComObject.h"
+#include "HarvexCapture.h"
+#include "clsZedParameterBag.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The grab engine: connects to the receiver, starts and stops recordings, owns the output file
+// names and the information tables, and reports its state.
+class clsTevoxEngine : public QObject, public ComObject, public IHarvexProcessCallback
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* ClassId = "ED694751-F0EA-478B-AE01-AA92CF63EF87";
+    static constexpr const char* InterfaceId = "CAA15B6C-9B98-407F-982A-7B928C991F39";
+    static constexpr const char* EventInterfaceId = "86D9B280-AEE4-4CCD-AFD7-27249F97A4EF";
+
+    using Bag = std::shared_ptr<clsZedParameterBag>;
+
+    clsTevoxEngine();
+    ~clsTevoxEngine() override;
+
+    QString Messages();
+    Bag StateMessages() const { return m_stateTable; }
+    Bag StreamInfo() const { return m_streamTable; }
+    Bag FileSystemInfo() const { return m_fileTable; }
+    Bag dBoxInfo() const { return m_receiverTable; }
+
+    bool Init(Bag oSettings);
+    TevoxEngine10::ConnectionState ConnectionState() const { return m_connectionState; }
+    bool Connect();
+    void GrabStart(const QString& sXMLData);
+    void GrabStop();
+
+    // IHarvexProcessCallback
+    void OnMessage(const QString& sMessage) override;
+    void OnStateChange(const QString& sName, const QString& sState) override;
+
+signals:
+    // Delivered directly: the handler runs before the announcing operation goes on.
+    void ConnectionStateChanged(int nConnectionState);
+
+private:
+    void announce(TevoxEngine10::ConnectionState state);
+    void requireInit() const;
+    QString receiverUrl(const QString& path) const;
+    QString getPage(const QString& path) const;
+    QDateTime GetDBoxDateTime() const;
+    void sayFarewell();
+    void WriteEPGFile(const QString& epgId, const QString& path);
+    void startCapture(int streamType);
+    // Appends text and CR LF in the ANSI code page; false on any failure.
+    static bool AppendToFile(const QString& path, const QString& text);
+    static void reportWriteFailure();
+
+    Bag m_settings;
+    Bag m_stateTable;
+    Bag m_streamTable;
+    Bag m_fileTable;
+    Bag m_receiverTable;
+    std::unique_ptr<HarvexCapture> m_capture;
+    std::unique_ptr<IHarvexProcess> m_process;
+    QString m_pendingMessages;
+    QString m_logText;
+
+    QString m_channelName;
+    QString m_epgTitle;
+    QString m_epgId;
+    QString m_onidSid;
+    QString m_videoPid;
+    QString m_audioPid;
+
+    QString m_programStreamPath;
+    QString m_videoPath;
+    QString m_audioPath;
+    QString m_epgPath;
+    QString m_logPath;
+
+    TevoxEngine10::ConnectionState m_connectionState{};
+};

@@ -1,0 +1,189 @@
+#include "ComError.h"
+#include "DboxSimProcess.h"
+#include "FakeClock.h"
+#include "clsTevoxEngine.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace TevoxEngine10;
+
+namespace {
+
+constexpr quint16 HttpPort = 8080;
+
+std::shared_ptr<clsZedParameterBag> settingsFor(const DboxSimProcess& receiver,
+                                                const char* syncTime)
+{
+    auto bag = std::make_shared<clsZedParameterBag>();
+    bag->setSItem("DBoxIPAdress", receiver.receiverAddress());
+    bag->setSItem("TevoxSyncTime", syncTime);
+    return bag;
+}
+
+QStringList infoEntries(clsTevoxEngine& engine)
+{
+    QStringList entries;
+    for (const char* key : {"1", "2", "3", "4"})
+        entries << engine.dBoxInfo()->sItem(key);
+    return entries;
+}
+
+} // namespace
+
+class TestEngineConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock = FakeClock::install(); }
+
+    void receiverNotAnswering_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("receiver off") << "127.0.0.101" << QStringList{"--refuse-http"};
+        QTest::newRow("empty info") << "127.0.0.102" << QStringList{"--empty-info"};
+    }
+    void receiverNotAnswering()
+    {
+        QFETCH(QString, address);
+        QFETCH(QStringList, options);
+        DboxSimProcess receiver(address, HttpPort);
+        QVERIFY2(receiver.start(options), qPrintable(receiver.errorString()));
+        clsTevoxEngine engine;
+        engine.Init(settingsFor(receiver, "1"));
+        engine.dBoxInfo()->setSItem("4", "2");
+        QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+        QVERIFY(!engine.Connect());
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states[0][0].toInt(), int(Disconnected));
+        QCOMPARE(infoEntries(engine), QStringList(4));
+        for (const QString& request : receiver.takeRequests())
+            QVERIFY2(!request.contains("popup") && !request.contains("time"), qPrintable(request));
+    }
+
+    void greetingAndFarewellPerFirmware_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("greeting");
+        QTest::addColumn<QString>("farewell");
+        QTest::newRow("1") << "127.0.0.103"
+                           << "1"
+                           << "/control/popup=Streamingserver bereit!"
+                           << "/control/popup=Streamingserver wurde beendet!";
+        QTest::newRow("2") << "127.0.0.104"
+                           << "2"
+                           << "/control/message?popup=Streamingserver bereit!"
+                           << "/control/message?popup=Streamingserver beendet!";
+        QTest::newRow("3") << "127.0.0.105"
+                           << "3"
+                           << ""
+                           << "";
+    }
+    void greetingAndFarewellPerFirmware()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, version);
+        QFETCH(QString, greeting);
+        QFETCH(QString, farewell);
+        DboxSimProcess receiver(address, HttpPort);
+        QVERIFY2(receiver.start({"--httpdversion", version}), qPrintable(receiver.errorString()));
+        {
+            clsTevoxEngine engine;
+            engine.Init(settingsFor(receiver, "0"));
+            QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+            QVERIFY(engine.Connect());
+            QCOMPARE(states.size(), 1);
+            QCOMPARE(engine.ConnectionState(), Connected);
+            QCOMPARE(engine.dBoxInfo()->sItem("4"), version);
+            QVERIFY(!engine.dBoxInfo()->sItem("1").isEmpty());
+            const QStringList requests = receiver.takeRequests();
+            QCOMPARE(requests.mid(0, 5),
+                     QStringList({"/control/info", "/control/info", "/control/info?version",
+                                  "/control/info?settings", "/control/info?httpdversion"}));
+            QCOMPARE(requests.mid(5), greeting.isEmpty() ? QStringList() : QStringList{greeting});
+        }
+        QCOMPARE(receiver.takeRequests(),
+                 farewell.isEmpty() ? QStringList() : QStringList{farewell});
+    }
+
+    void clockSetting_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("syncTime");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("on, midnight") << "127.0.0.106"
+                                      << "1" << QDateTime(QDate(2009, 12, 31), QTime(0, 0, 0));
+        QTest::newRow("off") << "127.0.0.107"
+                             << "0" << QDateTime();
+    }
+    void clockSetting()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, syncTime);
+        QFETCH(QDateTime, expected);
+        DboxSimProcess receiver(address, HttpPort);
+        QVERIFY(receiver.start({"--clock", "2009-12-31 00:00:00"}));
+        clsTevoxEngine engine;
+        engine.Init(settingsFor(receiver, qPrintable(syncTime)));
+        QVERIFY(engine.Connect());
+        QCOMPARE(*m_clock, expected);
+        const QStringList requests = receiver.takeRequests();
+        QCOMPARE(requests.contains("/control/gettime"), expected.isValid());
+        QCOMPARE(requests.contains("/control/getdate"), expected.isValid());
+    }
+
+    void refusedClockIsReportedAndConnectGoesOn()
+    {
+        m_clock = FakeClock::install(true);
+        DboxSimProcess receiver("127.0.0.108", HttpPort);
+        QVERIFY(receiver.start());
+        clsTevoxEngine engine;
+        engine.Init(settingsFor(receiver, "1"));
+        QVERIFY(engine.Connect());
+        QVERIFY(m_clock->isValid());
+        QVERIFY(engine.Messages().contains("Uhrzeit"));
+    }
+
+    void errorInTheMiddleKeepsWhatWasDone()
+    {
+        DboxSimProcess receiver("127.0.0.109", HttpPort);
+        QVERIFY(receiver.start({"--httpdversion", "2"}));
+        clsTevoxEngine engine;
+        engine.Init(settingsFor(receiver, "kaputt"));
+        QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+        QVERIFY_THROWS_EXCEPTION(ComError, engine.Connect());
+        QCOMPARE(states.size(), 0);
+        QCOMPARE(engine.ConnectionState(), Disconnected);
+        QCOMPARE(engine.dBoxInfo()->sItem("4"), "2");
+        QVERIFY(receiver.takeRequests().contains("/control/message?popup=Streamingserver bereit!"));
+    }
+
+    void settingsAreReadAtEachConnect()
+    {
+        DboxSimProcess receiver("127.0.0.110", HttpPort);
+        QVERIFY(receiver.start({"--httpdversion", "1"}));
+        auto settings = settingsFor(receiver, "0");
+        {
+            clsTevoxEngine engine;
+            engine.Init(settings);
+            QVERIFY(engine.Connect());
+            QCOMPARE(engine.dBoxInfo()->sItem("4"), "1");
+
+            // A failed Connect after a good one clears the version: no farewell at the end.
+            settings->setSItem("DBoxIPAdress", "127.0.0.110:1");
+            QVERIFY(!engine.Connect());
+            QCOMPARE(engine.dBoxInfo()->sItem("4"), QString());
+            receiver.takeRequests();
+        }
+        QCOMPARE(receiver.takeRequests(), QStringList());
+    }
+
+private:
+    QDateTime* m_clock = nullptr;
+};
+
+QTEST_GUILESS_MAIN(TestEngineConnect)
+#include "TestEngineConnect.moc"
