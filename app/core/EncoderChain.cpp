@@ -1,0 +1,166 @@
+#include "EncoderChain.h"
+
+#include "ShellOpener.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+
+using namespace basTevoxD2s;
+
+namespace {
+
+constexpr std::uint32_t PollIntervalMs = 1000;
+constexpr int DemuxerStartTimeoutMs = 5000;
+constexpr int DemuxerEndTimeoutMs = 3000;
+
+QString withoutSettingsFileName(const QString& path)
+{
+    return QString(path).remove(SettingsFileName, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+EncoderChain::EncoderChain(std::unique_ptr<ShellOpener> shellOpener, QObject* parent)
+    : QObject(parent), m_shellOpener(std::move(shellOpener))
+{
+    connect(&m_waitTimer, &QTimer::timeout, this, &EncoderChain::EncoderWaitTick);
+}
+
+EncoderChain::~EncoderChain()
+{
+    endDemuxer();
+}
+
+EncoderChain& EncoderChain::instance()
+{
+    static QPointer<EncoderChain> chain;
+    if (!chain)
+        chain =
+            new EncoderChain(std::make_unique<DesktopShellOpener>(), QCoreApplication::instance());
+    return *chain;
+}
+
+void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
+                                     clsZedParameterBag& settings)
+{
+    if (isWaiting()) {
+        m_queue.append({recordedFile, partNumber, &settings});
+        return;
+    }
+    ensureD2SFolder();
+    m_paths = InitD2SPaths(settings);
+    m_DVD2SVCDFolder = withoutSettingsFileName(m_paths.DVD2SVCDIniFile);
+    m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
+    // The drive root stands in for the Windows default "C:\".
+    m_targets = encodeTargets(ReadIniValue(m_paths.D2SProjectFile, QStringLiteral("Filenames"),
+                                           QStringLiteral("TargetFolder"), QDir::rootPath()));
+    const QString demuxerExe = ReadIniValue(m_paths.D2SIniFile, QStringLiteral("Executables"),
+                                            QStringLiteral("PVA Executable"), QDir::rootPath());
+    QString partFile = recordedFile;
+    m_demuxerProcessId = StartDemuxer(demuxerExe, partFile, partText(partNumber));
+    // Also when nothing was started: the first tick then hands over at once.
+    StartWaitTimer(PollIntervalMs);
+}
+
+qint64 EncoderChain::StartDemuxer(const QString& demuxerExe, QString& recordedFile,
+                                  const QString& partText)
+{
+    if (!FileExists(demuxerExe))
+        return 0;
+    const QString jobFile = m_D2SFolder + JobFileName;
+    if (!copyReplacing(m_D2SFolder + JobTemplateName, jobFile))
+        return 0;
+    recordedFile = partFileName(recordedFile, partText);
+    if (!WriteTextAt(jobFile, JobLinePosition, demuxJobLine(recordedFile, m_targets)))
+        return 0;
+
+    endDemuxer();
+    m_demuxer = new QProcess(this);
+    // It writes its files, not to us; its output would only pile up here.
+    m_demuxer->setStandardOutputFile(QProcess::nullDevice());
+    m_demuxer->setStandardErrorFile(QProcess::nullDevice());
+    m_demuxer->start(demuxerExe, {jobFile});
+    if (!m_demuxer->waitForStarted(DemuxerStartTimeoutMs)) {
+        endDemuxer();
+        return 0;
+    }
+    return m_demuxer->processId();
+}
+
+// Only the demultiplexer this chain started can be running; any other id counts as ended.
+bool EncoderChain::IsProcessRunning(qint64 processId) const
+{
+    return processId > 0 && m_demuxer && m_demuxer->state() == QProcess::Running &&
+           m_demuxer->processId() == processId;
+}
+
+void EncoderChain::StartWaitTimer(std::uint32_t intervalMs)
+{
+    m_waitTimer.start(int(intervalMs));
+    m_waitTimerId = m_waitTimer.timerId();
+}
+
+void EncoderChain::StopWaitTimer()
+{
+    if (m_waitTimerId != 0)
+        m_waitTimer.stop();
+}
+
+void EncoderChain::EncoderWaitTick()
+{
+    if (IsProcessRunning(m_demuxerProcessId))
+        return;
+    // Before any file work, so that one ended demultiplexer leads to one hand-over.
+    StopWaitTimer();
+    m_demuxerProcessId = -1;
+    endDemuxer();
+    handOver();
+    if (!m_queue.isEmpty()) {
+        const QueuedChain next = m_queue.takeFirst();
+        StartEncoderChain(next.recordedFile, next.partNumber, *next.settings);
+    }
+}
+
+void EncoderChain::handOver()
+{
+    WriteEncoderProject(m_paths, m_targets);
+    const QString batchFile = m_D2SFolder + BatchFileName;
+    if (!copyReplacing(m_D2SFolder + BatchTemplateName, batchFile))
+        return;
+    const QString automaticShutdown =
+        ReadIniValue(m_paths.D2SIniFile, QStringLiteral("Settings"),
+                     QStringLiteral("Automatic Shutdown"), QStringLiteral("0"));
+    const QString commandLine =
+        dvd2svcdCommandLine(m_DVD2SVCDFolder, m_paths.D2SProjectFile, automaticShutdown);
+    if (AppendTextLine(batchFile, commandLine))
+        OpenWithShell(batchFile);
+}
+
+void EncoderChain::OpenWithShell(const QString& file)
+{
+    m_shellOpener->open(file);
+}
+
+void EncoderChain::endDemuxer()
+{
+    if (!m_demuxer)
+        return;
+    if (m_demuxer->state() != QProcess::NotRunning) {
+        m_demuxer->kill();
+        m_demuxer->waitForFinished(DemuxerEndTimeoutMs);
+    }
+    delete m_demuxer;
+    m_demuxer = nullptr;
+}
+
+namespace basTevoxD2s {
+
+void StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
+                       clsZedParameterBag& settings)
+{
+    EncoderChain::instance().StartEncoderChain(recordedFile, partNumber, settings);
+}
+
+} // namespace basTevoxD2s
