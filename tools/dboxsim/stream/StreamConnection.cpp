@@ -1,0 +1,178 @@
+#include "StreamConnection.h"
+
+#include "StreamServerCore.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype MaxRequestLine = 2048;
+constexpr int MaxPids = 64; // as the receiver's streamts
+constexpr qsizetype PacedBacklog = 4 * 1024 * 1024;
+constexpr qsizetype FastChunk = 256 * 1024;
+constexpr qsizetype FastBacklog = 1024 * 1024;
+constexpr int DropSpacing = 25;
+constexpr std::int64_t MaxPacedLag = 18000; // 0.2 s
+
+} // namespace
+
+StreamConnection::StreamConnection(QTcpSocket* socket, StreamServerCore& core)
+    : QObject(&core), m_socket(socket), m_core(core)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, &StreamConnection::readRequest);
+    connect(socket, &QTcpSocket::bytesWritten, this, &StreamConnection::pump);
+    connect(socket, &QTcpSocket::disconnected, this, &StreamConnection::finished);
+}
+
+void StreamConnection::readRequest()
+{
+    if (m_streaming) {
+        m_socket->readAll(); // further header lines mean nothing
+        return;
+    }
+    m_request += m_socket->read(MaxRequestLine - m_request.size());
+    const qsizetype end = m_request.indexOf('\n');
+    if (end < 0) {
+        if (m_request.size() >= MaxRequestLine)
+            m_socket->abort();
+        return;
+    }
+    if (!parseRequest(m_request.left(end))) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_streaming = true;
+    m_socket->readAll();
+    send("HTTP/1.1 200 OK\r\nServer: streamts (ts)\r\n\r\n");
+    m_next = m_core.startIndex();
+    if (m_core.options().streamSeconds > 0)
+        m_end = m_core.stream().packetsDueBy(m_core.stream().dueTicks(m_next) +
+                                             std::llround(m_core.options().streamSeconds * 90000));
+    pump();
+}
+
+bool StreamConnection::parseRequest(const QByteArray& line)
+{
+    if (!line.startsWith("GET /"))
+        return false;
+    const QByteArray path = line.mid(5).split(' ').value(0).trimmed();
+    const QList<QByteArray> items = path.split(',');
+    for (const QByteArray& item : items.mid(0, MaxPids)) {
+        bool ok = false;
+        const int pid = QByteArray(item).replace("0x", "").toInt(&ok, 16);
+        if (ok && pid >= 0 && pid < 8192)
+            m_pids.set(pid);
+    }
+    return true;
+}
+
+void StreamConnection::pump()
+{
+    if (!m_streaming || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (m_core.stalled()) {
+        if (m_cutForStall != m_core.stallSerial())
+            cutInsidePacket();
+        return;
+    }
+    QByteArray chunk = std::exchange(m_rest, QByteArray());
+    appendGarbage(chunk);
+    if (m_core.options().asFastAsPossible) {
+        if (m_socket->bytesToWrite() < FastBacklog)
+            appendPackets(chunk, m_end >= 0 ? m_end : INT64_MAX, FastChunk);
+    } else {
+        const std::int64_t live = m_core.liveIndex();
+        // Live: what a slow or stalled client missed is gone.
+        if (m_core.stream().dueTicks(live) - m_core.stream().dueTicks(m_next) > MaxPacedLag)
+            m_next = live;
+        if (m_socket->bytesToWrite() < PacedBacklog)
+            appendPackets(chunk, m_end >= 0 ? std::min(live, m_end) : live, PacedBacklog);
+    }
+    send(chunk);
+    m_core.reachedIndex(m_next);
+    if (m_end >= 0 && m_next >= m_end)
+        m_socket->disconnectFromHost();
+}
+
+bool StreamConnection::wanted(std::int64_t index)
+{
+    const int pid = m_core.stream().pid(index);
+    if (!m_pids.test(pid))
+        return false;
+    const auto drop = m_drops.find(pid);
+    if (drop == m_drops.end() || drop->second.remaining == 0 || !m_core.stream().hasPayload(index))
+        return true;
+    if (drop->second.untilNext-- > 0)
+        return true;
+    drop->second.untilNext = DropSpacing;
+    --drop->second.remaining;
+    return false;
+}
+
+void StreamConnection::appendPackets(QByteArray& chunk, std::int64_t until, qsizetype maxBytes)
+{
+    const qsizetype start = chunk.size();
+    const qsizetype room = std::min<std::int64_t>(
+        maxBytes, std::max<std::int64_t>(until - m_next, 0) * TsPacket::Size);
+    chunk.resize(start + room + TsPacket::Size);
+    auto* out = reinterpret_cast<std::uint8_t*>(chunk.data()) + start;
+    qsizetype used = 0;
+    for (; m_next < until && used < maxBytes; ++m_next) {
+        if (!wanted(m_next))
+            continue;
+        m_core.stream().copyPacket(m_next, out + used);
+        used += TsPacket::Size;
+    }
+    chunk.resize(start + used);
+}
+
+void StreamConnection::appendGarbage(QByteArray& chunk)
+{
+    for (; m_garbage > 0; --m_garbage) {
+        const auto byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        chunk.append(byte == char(TsPacket::SyncByte) ? char(0) : byte);
+    }
+}
+
+void StreamConnection::cutInsidePacket()
+{
+    m_cutForStall = m_core.stallSerial();
+    QByteArray packet;
+    appendPackets(packet, m_next + m_core.stream().packetsPerLoop(), TsPacket::Size);
+    const qsizetype half = packet.size() / 2;
+    send(packet.left(half));
+    m_rest = packet.mid(half);
+}
+
+void StreamConnection::send(const QByteArray& chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    m_socket->write(chunk);
+    m_core.countSent(chunk.size());
+}
+
+void StreamConnection::dropPackets(int pid, int count)
+{
+    m_drops[pid] = DropPlan{count, DropSpacing};
+}
+
+void StreamConnection::abortWithReset()
+{
+    // Linger with a zero time-out makes the close send RST instead of FIN.
+    const linger immediately{1, 0};
+    setsockopt(m_socket->socketDescriptor(), SOL_SOCKET, SO_LINGER,
+               reinterpret_cast<const char*>(&immediately), sizeof immediately);
+    m_socket->abort();
+}

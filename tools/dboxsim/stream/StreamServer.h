@@ -1,0 +1,56 @@
+#pragma once
+
+#include "StreamServerOptions.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+class StreamServerCore;
+
+// The receiver's TS stream server: a client sends "GET /<pid>,<pid>,..." (hexadecimal PIDs) and
+// receives the 188-byte packets of those PIDs, without PAT/PMT unless it asks for them. Runs on a
+// thread of its own; faults can be injected from any thread.
+class StreamServer
+{
+public:
+    explicit StreamServer(StreamServerOptions options);
+    ~StreamServer();
+    StreamServer(const StreamServer&) = delete;
+    StreamServer& operator=(const StreamServer&) = delete;
+
+    // Prepares the stream and listens. False with errorString() when that fails.
+    bool start();
+    QString errorString() const { return m_error; }
+    const StreamServerOptions& options() const { return m_options; }
+
+    // Faults. A stall cuts every connection in the middle of a packet and sends nothing, also to
+    // connections opened meanwhile, for `msecs`; the paced stream goes on meanwhile (live), so the
+    // data of the stall is lost.
+    void stall(int msecs);
+    // Aborts every open connection with a TCP reset.
+    void reset();
+    // Puts `bytes` bytes of garbage (never a sync byte) between two packets of every connection.
+    void injectGarbage(int bytes);
+    // Leaves out `count` packets of `pid`, each far from the others, on every open connection:
+    // `count` continuity errors.
+    void dropPackets(int pid, int count);
+
+    int connectionCount() const { return m_stats->connections; }
+    qint64 bytesSent() const { return m_stats->bytesSent; }
+
+    struct Statistics
+    {
+        std::atomic<int> connections{0};
+        std::atomic<qint64> bytesSent{0};
+    };
+
+private:
+    StreamServerOptions m_options;
+    QString m_error;
+    std::shared_ptr<Statistics> m_stats;
+    QThread* m_thread = nullptr;
+    StreamServerCore* m_core = nullptr;
+};

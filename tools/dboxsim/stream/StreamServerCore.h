@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LoopedTransportStream.h"
+#include "StreamServer.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <memory>
+
+class StreamConnection;
+
+// The stream server inside its thread: listens, keeps the stream's clock and hands faults to the
+// connections.
+class StreamServerCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    StreamServerCore(const StreamServerOptions& options,
+                     std::shared_ptr<const LoopedTransportStream> stream,
+                     std::shared_ptr<StreamServer::Statistics> stats);
+
+    bool listen(QString* error);
+
+    const StreamServerOptions& options() const { return m_options; }
+    const LoopedTransportStream& stream() const { return *m_stream; }
+
+    // Where the paced stream is now.
+    std::int64_t liveIndex() const;
+    // Where a new connection starts: the live point, or as fast as possible where the last one
+    // ended.
+    std::int64_t startIndex() const;
+    void reachedIndex(std::int64_t index);
+    void countSent(qint64 bytes) { m_stats->bytesSent += bytes; }
+
+    bool stalled() const;
+    int stallSerial() const { return m_stallSerial; }
+
+    void stall(int msecs);
+    void reset();
+    void injectGarbage(int bytes);
+    void dropPackets(int pid, int count);
+
+private:
+    void acceptConnections();
+    void pump();
+
+    StreamServerOptions m_options;
+    std::shared_ptr<const LoopedTransportStream> m_stream;
+    std::shared_ptr<StreamServer::Statistics> m_stats;
+    QTcpServer m_server;
+    QTimer m_pacer;
+    QElapsedTimer m_clock;
+    QList<StreamConnection*> m_connections;
+    std::int64_t m_fastCursor = 0;
+    qint64 m_stallEndNs = 0;
+    int m_stallSerial = 0;
+};
