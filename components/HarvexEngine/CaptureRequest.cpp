@@ -1,0 +1,90 @@
+#include "CaptureRequest.h"
+
+#include "ComError.h"
+
+namespace {
+
+constexpr int InvalidArgument = 5;
+constexpr int TypeMismatch = 13;
+constexpr int MaxPid = 0x1FFE; // 0x1FFF is the null packet
+
+ComError invalid(const QString& what)
+{
+    return ComError(
+        InvalidArgument,
+        QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: %1").arg(what));
+}
+
+void splitAddress(const QString& address, QString* host, quint16* port)
+{
+    const QString trimmed = address.trimmed();
+    const qsizetype colon = trimmed.lastIndexOf(':');
+    // A bare IPv6 address has colons too; only "host:port" with a one-colon host has a port.
+    if (colon > 0 && trimmed.count(':') == 1) {
+        bool ok = false;
+        const uint value = trimmed.mid(colon + 1).toUInt(&ok);
+        if (!ok || value == 0 || value > 65535)
+            throw invalid(QStringLiteral("Empfängeradresse \"%1\"").arg(address));
+        *host = trimmed.left(colon);
+        *port = static_cast<quint16>(value);
+    } else {
+        *host = trimmed;
+    }
+    if (host->isEmpty())
+        throw invalid(QStringLiteral("Empfängeradresse \"%1\"").arg(address));
+}
+
+} // namespace
+
+CaptureRequest CaptureRequest::parse(const QString& address, std::int32_t videoPid,
+                                     const Variant& audioPids, const HarvexCapture::Timing& timing)
+{
+    CaptureRequest request;
+    request.timing = timing;
+    splitAddress(address, &request.host, &request.port);
+    if (videoPid < 0 || videoPid > MaxPid)
+        throw invalid(QStringLiteral("Video-PID %1").arg(videoPid));
+    request.videoPid = videoPid;
+
+    const std::optional<QString> text = audioPids.isEmpty() ? QString() : audioPids.toText();
+    if (!text)
+        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audio-PID"));
+    for (const QString& item : text->split(' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int pid = item.toInt(&ok, 10);
+        if (!ok || pid <= 0 || pid > MaxPid)
+            throw invalid(QStringLiteral("Audio-PID \"%1\"").arg(item));
+        if (pid != request.videoPid && !request.audioPids.contains(pid))
+            request.audioPids.append(pid);
+    }
+    if (request.videoPid == 0 && request.audioPids.isEmpty())
+        throw invalid(QStringLiteral("weder Video- noch Audio-PID"));
+    return request;
+}
+
+QList<int> CaptureRequest::pids() const
+{
+    QList<int> all;
+    if (videoPid != 0)
+        all.append(videoPid);
+    all.append(audioPids);
+    return all;
+}
+
+QByteArray CaptureRequest::httpRequest() const
+{
+    QStringList items;
+    for (int pid : pids())
+        items.append(QStringLiteral("%1").arg(pid, 4, 16, QLatin1Char('0')));
+    return "GET /" + items.join(',').toLatin1() + " HTTP/1.0\r\n\r\n";
+}
+
+QString CaptureRequest::endpoint() const
+{
+    return QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
+QString pidText(int pid)
+{
+    return QStringLiteral("0x%1").arg(pid, 4, 16, QLatin1Char('0')).toUpper().replace("0X", "0x");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HarvexCapture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What one capture asks the receiver for, checked.
+struct CaptureRequest
+{
+    static constexpr quint16 DefaultPort = 31339;
+
+    QString host;
+    quint16 port = DefaultPort;
+    int videoPid = 0; // 0: no video
+    QList<int> audioPids;
+    HarvexCapture::Timing timing;
+
+    // Throws ComError 5 (invalid argument) or 13 (audio PIDs not text).
+    static CaptureRequest parse(const QString& address, std::int32_t videoPid,
+                                const Variant& audioPids, const HarvexCapture::Timing& timing);
+
+    QList<int> pids() const;
+    // The stream server's request: 4-digit hexadecimal PIDs, as every firmware understands them.
+    QByteArray httpRequest() const;
+    QString endpoint() const;
+};
+
+// "0x0065", as PIDs are shown in messages.
+QString pidText(int pid);

@@ -1,0 +1,214 @@
+#include "CaptureTexts.h"
+
+#include "CaptureRequest.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+namespace CaptureTexts {
+
+namespace {
+
+QString seconds(int msecs)
+{
+    return QLocale().toString(msecs / 1000.0, 'g', 3);
+}
+
+QString retry(int retryMs)
+{
+    return QStringLiteral("Neuer Versuch in %1 s").arg(seconds(retryMs));
+}
+
+} // namespace
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale().toString(bytes / 1048576.0, 'f', 1) + " MB";
+}
+
+QString playTime(std::int64_t ticks)
+{
+    const std::int64_t total = ticks / 90000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(total / 3600)
+        .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString connected(const QString& endpoint, const QList<int>& pids)
+{
+    QStringList items;
+    for (int pid : pids)
+        items.append(pidText(pid));
+    return QStringLiteral("Verbunden mit %1, PIDs %2").arg(endpoint, items.join(", "));
+}
+
+QString videoOnly()
+{
+    return QStringLiteral("Keine Audio-PID angegeben: es wird nur das Bild aufgenommen");
+}
+
+QString audioOnly()
+{
+    return QStringLiteral("Keine Video-PID angegeben: es wird nur der Ton aufgenommen");
+}
+
+QString fileCreated(const QString& path)
+{
+    return QStringLiteral("Datei angelegt: %1").arg(path);
+}
+
+QString fileExists(const QString& path)
+{
+    return QStringLiteral("Datei existiert bereits: %1").arg(path);
+}
+
+QString fileNotCreated(const QString& path, const QString& error)
+{
+    return QStringLiteral("Datei %1 kann nicht angelegt werden: %2").arg(path, error);
+}
+
+QString streamFound(int pid, const QString& description)
+{
+    return QStringLiteral("PID %1: %2").arg(pidText(pid), description);
+}
+
+QString streamUnsupported(int pid, int streamId)
+{
+    return QStringLiteral("PID %1 enthält keinen aufnehmbaren Datenstrom (Stream-ID 0x%2) und "
+                          "wird nicht aufgenommen")
+        .arg(pidText(pid))
+        .arg(streamId, 2, 16, QLatin1Char('0'));
+}
+
+QString noDataOnPid(int pid)
+{
+    return QStringLiteral("Keine Daten auf PID %1: wird nicht aufgenommen").arg(pidText(pid));
+}
+
+QString noPictureOnPid(int pid)
+{
+    return QStringLiteral("Kein Bild auf PID %1: es wird nur der Ton aufgenommen")
+        .arg(pidText(pid));
+}
+
+QString connectFailed(const QString& endpoint, const QString& reason, int retryMs)
+{
+    return QStringLiteral("Verbindung zu %1 fehlgeschlagen: %2. %3")
+        .arg(endpoint, reason, retry(retryMs));
+}
+
+QString stalled(int stallMs, int retryMs)
+{
+    return QStringLiteral("Keine Daten seit %1 s. %2").arg(seconds(stallMs), retry(retryMs));
+}
+
+QString connectionLost(const QString& reason, int retryMs)
+{
+    return QStringLiteral("Verbindung unterbrochen: %1. %2").arg(reason, retry(retryMs));
+}
+
+QString unexpectedAnswer(const QString& answer, int retryMs)
+{
+    return QStringLiteral("Unerwartete Antwort des Empfängers: \"%1\". %2")
+        .arg(answer, retry(retryMs));
+}
+
+QString continuityErrors(const QList<std::pair<int, qint64>>& countsByPid)
+{
+    QStringList items;
+    for (const auto& [pid, count] : countsByPid)
+        items.append(QStringLiteral("PID %1: %2").arg(pidText(pid)).arg(count));
+    return QStringLiteral("Kontinuitätsfehler: %1").arg(items.join(", "));
+}
+
+QString garbageSkipped(qint64 bytes)
+{
+    return QStringLiteral("Datenmüll im Strom: %1 Bytes übersprungen").arg(bytes);
+}
+
+QString transportErrors(qint64 packets)
+{
+    return QStringLiteral("Übertragungsfehler: %1 Pakete verworfen").arg(packets);
+}
+
+QString writeFailed(const QString& path, const QString& error)
+{
+    return QStringLiteral("Schreibfehler in %1: %2. Die Datei bleibt bis hierher gültig und wird "
+                          "nicht weiter beschrieben")
+        .arg(path, error);
+}
+
+QString nextPartTaken(const QString& taken, const QString& current)
+{
+    return QStringLiteral("Datei %1 existiert bereits: die Aufnahme geht ungeteilt in %2 weiter")
+        .arg(taken, current);
+}
+
+QString unitRefused(int pid, const QString& reason)
+{
+    return QStringLiteral("Daten auf PID %1 verworfen: %2").arg(pidText(pid), reason);
+}
+
+QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
+                qint64 garbageBytes, int interruptions)
+{
+    return QStringLiteral("Aufnahme beendet: %1, %2 in %3 %4. Kontinuitätsfehler: %5, "
+                          "Datenmüll: %6 Bytes, Verbindungsabbrüche: %7")
+        .arg(playTime(playTicks), megabytes(bytes))
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("Datei") : QStringLiteral("Dateien"))
+        .arg(continuityErrors)
+        .arg(garbageBytes)
+        .arg(interruptions);
+}
+
+QString connecting(const QString& endpoint)
+{
+    return QStringLiteral("Verbinde mit %1").arg(endpoint);
+}
+
+QString receiving(double megabitsPerSecond)
+{
+    return QStringLiteral("Verbunden, %1 Mbit/s")
+        .arg(QLocale().toString(megabitsPerSecond, 'f', 2));
+}
+
+QString waitingToRetry(int retryMs)
+{
+    return QStringLiteral("Warte auf neuen Versuch (%1 s)").arg(seconds(retryMs));
+}
+
+QString receiveEnded()
+{
+    return QStringLiteral("Beendet");
+}
+
+QString waitingForPicture()
+{
+    return QStringLiteral("Warte auf den Anfang eines Bildes");
+}
+
+QString writingPart(int part, qint64 bytes)
+{
+    return QStringLiteral("Teil %1: %2").arg(part, 2, 10, QLatin1Char('0')).arg(megabytes(bytes));
+}
+
+QString writingFiles(qint64 bytes)
+{
+    return QStringLiteral("%1 geschrieben").arg(megabytes(bytes));
+}
+
+QString writeStopped()
+{
+    return QStringLiteral("Angehalten: Schreibfehler");
+}
+
+QString writeEnded(qint64 bytes)
+{
+    return QStringLiteral("Beendet, %1 geschrieben").arg(megabytes(bytes));
+}
+
+} // namespace CaptureTexts

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+// Every text the capture shows the user, in one place.
+namespace CaptureTexts {
+
+// Names of the capture's threads in the state table.
+inline const QString ReceiveThread = QStringLiteral("Empfang");
+inline const QString WriteThread = QStringLiteral("Schreiben");
+
+QString megabytes(qint64 bytes);
+QString playTime(std::int64_t ticks);
+
+// Messages
+QString connected(const QString& endpoint, const QList<int>& pids);
+QString videoOnly();
+QString audioOnly();
+QString fileCreated(const QString& path);
+QString fileExists(const QString& path);
+QString fileNotCreated(const QString& path, const QString& error);
+QString streamFound(int pid, const QString& description);
+QString streamUnsupported(int pid, int streamId);
+QString noDataOnPid(int pid);
+QString noPictureOnPid(int pid);
+QString connectFailed(const QString& endpoint, const QString& reason, int retryMs);
+QString stalled(int stallMs, int retryMs);
+QString connectionLost(const QString& reason, int retryMs);
+QString unexpectedAnswer(const QString& answer, int retryMs);
+QString continuityErrors(const QList<std::pair<int, qint64>>& countsByPid);
+QString garbageSkipped(qint64 bytes);
+QString transportErrors(qint64 packets);
+QString writeFailed(const QString& path, const QString& error);
+QString nextPartTaken(const QString& taken, const QString& current);
+QString unitRefused(int pid, const QString& reason);
+QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
+                qint64 garbageBytes, int interruptions);
+
+// States
+QString connecting(const QString& endpoint);
+QString receiving(double megabitsPerSecond);
+QString waitingToRetry(int retryMs);
+QString receiveEnded();
+QString waitingForPicture();
+QString writingPart(int part, qint64 bytes);
+QString writingFiles(qint64 bytes);
+QString writeStopped();
+QString writeEnded(qint64 bytes);
+
+} // namespace CaptureTexts

@@ -1,0 +1,181 @@
+#include "CaptureWorker.h"
+
+#include "CaptureTexts.h"
+
+namespace {
+
+constexpr int ReportInterval = 1000;
+
+} // namespace
+
+CaptureWorker::CaptureWorker(const CaptureRequest& request, CaptureOutput& output,
+                             CaptureReports& reports)
+    : m_request(request), m_output(output), m_reports(reports),
+      m_start(request.videoPid, request.audioPids, output, reports), m_receiver(request, *this)
+{
+    for (int pid : request.pids()) {
+        m_channels.push_back(std::make_unique<PidChannel>(pid, m_origin));
+        m_channelOfPid[pid] = m_channels.back().get();
+    }
+    m_clock.setInterval(ReportInterval);
+    QObject::connect(&m_clock, &QTimer::timeout, [this] { everySecond(); });
+}
+
+CaptureWorker::~CaptureWorker()
+{
+    finish();
+}
+
+void CaptureWorker::start()
+{
+    m_reports.state(CaptureTexts::ReceiveThread, CaptureTexts::connecting(m_request.endpoint()));
+    m_reports.state(CaptureTexts::WriteThread, m_output.stateText());
+    m_clock.start();
+    m_receiver.start();
+}
+
+void CaptureWorker::streamStarted()
+{
+    m_reports.message(CaptureTexts::connected(m_request.endpoint(), m_request.pids()));
+    for (const auto& channel : m_channels) {
+        channel->continuity.restart();
+        channel->assembler.restart();
+    }
+}
+
+void CaptureWorker::packet(const std::uint8_t* packet)
+{
+    PidChannel* channel = m_channelOfPid[((packet[1] & 0x1F) << 8) | packet[2]];
+    if (!channel)
+        return;
+    if (packet[1] & 0x80) {
+        ++m_transportErrors;
+        return;
+    }
+    const ContinuityCheck::Result order = channel->continuity.check(packet);
+    if (order == ContinuityCheck::Result::Duplicate || order == ContinuityCheck::Result::NoPayload)
+        return;
+    const bool lost = order == ContinuityCheck::Result::Lost;
+    if (lost)
+        ++channel->lostRuns;
+    int payload = 4;
+    if (packet[3] & 0x20)
+        payload += 1 + packet[4];
+    if (payload >= TsResync::PacketSize)
+        return;
+    if (auto unit = channel->assembler.push(packet + payload, TsResync::PacketSize - payload,
+                                            packet[1] & 0x40, lost))
+        unitDone(*channel, std::move(*unit));
+}
+
+void CaptureWorker::unitDone(PidChannel& channel, PesAssembler::Unit&& unit)
+{
+    MediaUnit media{channel.pid, unit.pts, unit.dts, std::move(unit.payload), unit.afterLoss};
+    if (!channel.time.place(media.pts, media.dts))
+        return;
+    m_start.push(unit.streamId, std::move(media));
+    if (m_output.failed())
+        m_receiver.stop();
+}
+
+void CaptureWorker::interrupted(StreamReceiver::Interruption why, const QString& detail,
+                                int retryMs)
+{
+    if (why == StreamReceiver::Interruption::Stalled || why == StreamReceiver::Interruption::Lost)
+        ++m_interruptions;
+    switch (why) {
+    case StreamReceiver::Interruption::ConnectFailed:
+        m_reports.message(CaptureTexts::connectFailed(m_request.endpoint(), detail, retryMs));
+        break;
+    case StreamReceiver::Interruption::Stalled:
+        m_reports.message(CaptureTexts::stalled(m_request.timing.stallTimeoutMs, retryMs));
+        break;
+    case StreamReceiver::Interruption::Lost:
+        m_reports.message(CaptureTexts::connectionLost(detail, retryMs));
+        break;
+    case StreamReceiver::Interruption::UnexpectedAnswer:
+        m_reports.message(CaptureTexts::unexpectedAnswer(detail, retryMs));
+        break;
+    }
+    m_reports.state(CaptureTexts::ReceiveThread, CaptureTexts::waitingToRetry(retryMs));
+}
+
+void CaptureWorker::everySecond()
+{
+    m_output.flush();
+    if (m_output.failed())
+        m_receiver.stop();
+    reportFaults();
+    reportStates();
+    m_reports.sendDueStates();
+}
+
+void CaptureWorker::reportFaults()
+{
+    QList<std::pair<int, qint64>> lost;
+    for (const auto& channel : m_channels) {
+        if (channel->lostRuns > channel->lostRunsReported)
+            lost.append({channel->pid, channel->lostRuns - channel->lostRunsReported});
+        channel->lostRunsReported = channel->lostRuns;
+    }
+    if (!lost.isEmpty())
+        m_reports.message(CaptureTexts::continuityErrors(lost));
+    const qint64 skipped = m_receiver.skippedBytes();
+    if (skipped > m_skippedReported)
+        m_reports.message(CaptureTexts::garbageSkipped(skipped - m_skippedReported));
+    m_skippedReported = skipped;
+    if (m_transportErrors > m_transportErrorsReported)
+        m_reports.message(
+            CaptureTexts::transportErrors(m_transportErrors - m_transportErrorsReported));
+    m_transportErrorsReported = m_transportErrors;
+}
+
+void CaptureWorker::reportStates()
+{
+    const qint64 bytes = m_receiver.bytesReceived();
+    switch (m_receiver.phase()) {
+    case StreamReceiver::Phase::Connecting:
+        m_reports.state(CaptureTexts::ReceiveThread,
+                        CaptureTexts::connecting(m_request.endpoint()));
+        break;
+    case StreamReceiver::Phase::Streaming:
+        m_reports.state(CaptureTexts::ReceiveThread,
+                        CaptureTexts::receiving((bytes - m_bytesAtLastSecond) * 8 / 1e6));
+        break;
+    case StreamReceiver::Phase::Waiting:
+        m_reports.state(CaptureTexts::ReceiveThread,
+                        CaptureTexts::waitingToRetry(m_receiver.retryMs()));
+        break;
+    case StreamReceiver::Phase::Stopped:
+        m_reports.state(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
+        break;
+    }
+    m_bytesAtLastSecond = bytes;
+    m_reports.state(CaptureTexts::WriteThread, m_output.stateText());
+}
+
+void CaptureWorker::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_clock.stop();
+    m_receiver.stop();
+    for (const auto& channel : m_channels) {
+        if (auto unit = channel->assembler.takeComplete())
+            unitDone(*channel, std::move(*unit));
+    }
+    m_start.finish();
+    m_output.finish();
+    reportFaults();
+    qint64 lostRuns = 0;
+    for (const auto& channel : m_channels)
+        lostRuns += channel->lostRuns;
+    m_reports.finalState(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
+    m_reports.finalState(CaptureTexts::WriteThread,
+                         m_output.failed() ? CaptureTexts::writeStopped()
+                                           : CaptureTexts::writeEnded(m_output.bytesWritten()));
+    m_reports.message(CaptureTexts::summary(m_start.playTicks(), m_output.bytesWritten(),
+                                            m_output.fileCount(), lostRuns,
+                                            m_receiver.skippedBytes(), m_interruptions));
+}

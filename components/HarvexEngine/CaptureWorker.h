@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CaptureOutput.h"
+#include "CaptureReports.h"
+#include "CaptureRequest.h"
+#include "ContinuityCheck.h"
+#include "PesAssembler.h"
+#include "RecordingStart.h"
+#include "StreamReceiver.h"
+#include "TimestampLine.h"
+
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One capture on its own thread: packets from the receiver become units, units go to the output,
+// and once a second the user learns how it goes.
+class CaptureWorker : private StreamReceiver::Listener
+{
+public:
+    CaptureWorker(const CaptureRequest& request, CaptureOutput& output, CaptureReports& reports);
+    ~CaptureWorker() override;
+
+    void start();
+    // Ends the capture: the last complete units are written, the files finished, the summary sent.
+    void finish();
+
+private:
+    struct PidChannel
+    {
+        explicit PidChannel(int pid, std::optional<std::int64_t>& origin) : pid(pid), time(origin)
+        {
+        }
+        int pid;
+        ContinuityCheck continuity;
+        PesAssembler assembler;
+        TimestampLine time;
+        qint64 lostRuns = 0;
+        qint64 lostRunsReported = 0;
+    };
+
+    void streamStarted() override;
+    void packet(const std::uint8_t* packet) override;
+    void interrupted(StreamReceiver::Interruption why, const QString& detail, int retryMs) override;
+
+    void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
+    void everySecond();
+    void reportFaults();
+    void reportStates();
+
+    const CaptureRequest& m_request;
+    CaptureOutput& m_output;
+    CaptureReports& m_reports;
+    std::optional<std::int64_t> m_origin;
+    std::vector<std::unique_ptr<PidChannel>> m_channels;
+    std::array<PidChannel*, 8192> m_channelOfPid{};
+    RecordingStart m_start;
+    StreamReceiver m_receiver;
+    QTimer m_clock;
+    int m_interruptions = 0;
+    qint64 m_transportErrors = 0;
+    qint64 m_transportErrorsReported = 0;
+    qint64 m_skippedReported = 0;
+    qint64 m_bytesAtLastSecond = 0;
+    bool m_finished = false;
+};

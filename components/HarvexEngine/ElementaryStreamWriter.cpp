@@ -1,0 +1,126 @@
+#include "ElementaryStreamWriter.h"
+
+#include "CaptureTexts.h"
+#include "ComError.h"
+
+namespace {
+
+constexpr int FileExists = 58;
+constexpr int PathAccessError = 75;
+
+} // namespace
+
+ElementaryStreamWriter::ElementaryStreamWriter(int videoPid, const QString& videoPath, int audioPid,
+                                               const QString& audioPath, ReportSink& reports)
+    : m_reports(reports)
+{
+    if (videoPid != 0 && !videoPath.isEmpty())
+        m_video = Target{videoPid, std::make_unique<OutputFile>(videoPath)};
+    if (audioPid != 0 && !audioPath.isEmpty())
+        m_audio = Target{audioPid, std::make_unique<OutputFile>(audioPath)};
+}
+
+void ElementaryStreamWriter::create()
+{
+    for (Target* target : {&m_video, &m_audio}) {
+        if (!target->file)
+            continue;
+        bool exists = false;
+        if (!target->file->create(&exists)) {
+            if (target == &m_audio && m_video.file)
+                m_video.file->discard();
+            const QString path = target->file->path();
+            if (exists)
+                throw ComError(FileExists, CaptureTexts::fileExists(path));
+            throw ComError(PathAccessError,
+                           CaptureTexts::fileNotCreated(path, target->file->errorString()));
+        }
+        m_reports.message(CaptureTexts::fileCreated(target->file->path()));
+    }
+}
+
+void ElementaryStreamWriter::begin(const QList<StreamFormat>& streams)
+{
+    m_begun = true;
+    for (const StreamFormat& format : streams) {
+        if (format.pid == m_audio.pid) {
+            m_audioKind = format.kind;
+            m_audioRecorded = true;
+        }
+    }
+}
+
+void ElementaryStreamWriter::write(const MediaUnit& unit)
+{
+    if (unit.pid == m_video.pid && m_video.file) {
+        m_video.file->write(unit.payload.constData(), unit.payload.size());
+        check(m_video);
+        return;
+    }
+    if (unit.pid != m_audio.pid || !m_audio.file || !m_audioRecorded)
+        return;
+    qsizetype from = 0;
+    if (!m_audioInFrame || unit.afterLoss) {
+        from = audioFrameStart(m_audioKind, unit.payload);
+        if (from < 0)
+            return;
+        m_audioInFrame = true;
+    }
+    m_audio.file->write(unit.payload.constData() + from, unit.payload.size() - from);
+    check(m_audio);
+}
+
+void ElementaryStreamWriter::check(Target& target)
+{
+    if (!target.file->failed() || target.reported)
+        return;
+    target.reported = true;
+    target.file->close();
+    m_reports.message(CaptureTexts::writeFailed(target.file->path(), target.file->errorString()));
+}
+
+void ElementaryStreamWriter::flush()
+{
+    for (Target* target : {&m_video, &m_audio}) {
+        if (target->file) {
+            target->file->flush();
+            check(*target);
+        }
+    }
+}
+
+void ElementaryStreamWriter::finish()
+{
+    for (Target* target : {&m_video, &m_audio}) {
+        if (target->file) {
+            target->file->close();
+            check(*target);
+        }
+    }
+}
+
+bool ElementaryStreamWriter::failed() const
+{
+    const bool videoGone = !m_video.file || m_video.file->failed();
+    const bool audioGone = !m_audio.file || m_audio.file->failed() || (m_begun && !m_audioRecorded);
+    return videoGone && audioGone;
+}
+
+qint64 ElementaryStreamWriter::bytesWritten() const
+{
+    return (m_video.file ? m_video.file->size() : 0) + (m_audio.file ? m_audio.file->size() : 0);
+}
+
+int ElementaryStreamWriter::fileCount() const
+{
+    return (m_video.file ? 1 : 0) + (m_audio.file ? 1 : 0);
+}
+
+QString ElementaryStreamWriter::stateText() const
+{
+    if (failed())
+        return CaptureTexts::writeStopped();
+    if (!m_begun)
+        return CaptureTexts::waitingForPicture();
+    return CaptureTexts::writingFiles(bytesWritten());
+}

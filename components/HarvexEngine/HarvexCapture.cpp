@@ -1,0 +1,58 @@
+#include "HarvexCapture.h"
+
+#include "CaptureRequest.h"
+#include "ComError.h"
+#include "ElementaryStreamWriter.h"
+#include "HarvexProcess.h"
+#include "ProgramStreamWriter.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int TypeMismatch = 13;
+constexpr qint64 Megabyte = 1024 * 1024;
+
+} // namespace
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::StartElementaryStreams(const QString& sAddress, std::int32_t lVideoPid,
+                                      const Variant& vAudioPids, const QString& sVideoFile,
+                                      const Variant& vAudioFile, std::int32_t, const Variant&,
+                                      IHarvexProcessCallback* oCallback)
+{
+    CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
+    // The audio file holds one stream: the first audio PID.
+    request.audioPids = request.audioPids.mid(0, 1);
+    const std::optional<QString> audioFile = vAudioFile.isEmpty() ? QString() : vAudioFile.toText();
+    if (!audioFile)
+        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audiodatei"));
+    const int audioPid = request.audioPids.value(0, 0);
+    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
+        return std::make_unique<ElementaryStreamWriter>(request.videoPid, sVideoFile, audioPid,
+                                                        *audioFile, reports);
+    });
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::StartProgramStream(const QString& sAddress, std::int32_t lVideoPid,
+                                  const Variant& vAudioPids, const QString& sProgramStreamFile,
+                                  std::int16_t nSplitSize, IHarvexProcessCallback* oCallback)
+{
+    const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
+    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
+        return std::make_unique<ProgramStreamWriter>(
+            sProgramStreamFile, std::max<qint64>(nSplitSize, 0) * Megabyte, reports);
+    });
+}
+
+QString HarvexCapture::partPath(const QString& programStreamFile, int part)
+{
+    const QString number = QStringLiteral("[%1]").arg(part, 2, 10, QLatin1Char('0'));
+    const QString name = QFileInfo(programStreamFile).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0)
+        return programStreamFile + number;
+    const qsizetype at = programStreamFile.size() - name.size() + dot;
+    return programStreamFile.left(at) + number + programStreamFile.mid(at);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "IHarvexProcess.h"
+#include "IHarvexProcessCallback.h"
+
+#include "ComObject.h"
+#include "Variant.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Records a programme from the receiver's TS stream server (port 31339) into an MPEG program stream
+// in parts "<name>[01].m2p", "<name>[02].m2p", ... or into a video (.m2v) and an audio (.m2a)
+// elementary stream. Each start runs on a thread of its own until its process object is stopped
+// or released; the callback must outlive the process object.
+//
+// The receiver address is "host" or "host:port". PIDs are those of the receiver's record command:
+// the video PID (0: none, the programme is radio) and the audio PIDs as decimal text, several
+// separated by blanks (empty: video alone). A program stream takes every audio PID, elementary
+// streams the first. Existing files are never overwritten: a start whose first file exists fails
+// with ComError 58. Invalid arguments fail with ComError 5 or 13.
+class HarvexCapture : public ComObject
+{
+public:
+    static constexpr const char* ClassId = "9509ADD1-89F3-4D49-9533-87DC552451D3";
+    static constexpr const char* InterfaceId = "71245F70-63D5-4D00-99D5-488E42E6ABCA";
+
+    // lReserved and vReserved have no meaning (the engine passes 0 and false).
+    std::unique_ptr<IHarvexProcess>
+    StartElementaryStreams(const QString& sAddress, std::int32_t lVideoPid,
+                           const Variant& vAudioPids, const QString& sVideoFile,
+                           const Variant& vAudioFile, std::int32_t lReserved,
+                           const Variant& vReserved, IHarvexProcessCallback* oCallback);
+
+    // nSplitSize: megabytes per part; 0 or less: one part.
+    std::unique_ptr<IHarvexProcess>
+    StartProgramStream(const QString& sAddress, std::int32_t lVideoPid, const Variant& vAudioPids,
+                       const QString& sProgramStreamFile, std::int16_t nSplitSize,
+                       IHarvexProcessCallback* oCallback);
+
+    // The path of part `part` (1, 2, ...) of a program stream: "[01]" before ".m2p".
+    static QString partPath(const QString& programStreamFile, int part);
+
+    // Timing of the connection to the receiver (defaults: 5 s without data is a stall; retries
+    // after 1 s, doubling up to 30 s). For starts made after the call.
+    void setStallTimeout(int msecs) { m_timing.stallTimeoutMs = msecs; }
+    void setRetryDelays(int firstMsecs, int maxMsecs)
+    {
+        m_timing.firstRetryMs = firstMsecs;
+        m_timing.maxRetryMs = maxMsecs;
+    }
+
+    struct Timing
+    {
+        int stallTimeoutMs = 5000;
+        int firstRetryMs = 1000;
+        int maxRetryMs = 30000;
+    };
+
+private:
+    Timing m_timing;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Reports of a running capture. They arrive on the thread that started the capture, one at a time,
+// through its event loop. A handler may throw ComError; the capture ignores it.
+class IHarvexProcessCallback
+{
+public:
+    static constexpr const char* InterfaceId = "AEAAA5C1-7D5B-45C0-B966-5AD0063C95AF";
+
+    virtual ~IHarvexProcessCallback() = default;
+    virtual void OnMessage(const QString& sMessage) = 0;
+    virtual void OnStateChange(const QString& sName, const QString& sState) = 0;
+};

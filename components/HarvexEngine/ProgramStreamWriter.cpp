@@ -1,0 +1,228 @@
+#include "ProgramStreamWriter.h"
+
+#include "CaptureTexts.h"
+#include "ComError.h"
+#include "HarvexCapture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr int AvioBufferSize = 64 * 1024;
+constexpr int FileExists = 58;
+constexpr int PathAccessError = 75;
+
+AVCodecID codecOf(const StreamFormat& format)
+{
+    switch (format.kind) {
+    case StreamFormat::Kind::MpegVideo:
+        return AV_CODEC_ID_MPEG2VIDEO;
+    case StreamFormat::Kind::Ac3Audio:
+        return AV_CODEC_ID_AC3;
+    case StreamFormat::Kind::MpegAudio:
+        break;
+    }
+    return format.mpegAudioLayer == 1   ? AV_CODEC_ID_MP1
+           : format.mpegAudioLayer == 3 ? AV_CODEC_ID_MP3
+                                        : AV_CODEC_ID_MP2;
+}
+
+// Lets libavformat hold the unit's bytes without a copy.
+void releaseUnitBytes(void* opaque, std::uint8_t*)
+{
+    delete static_cast<QByteArray*>(opaque);
+}
+
+} // namespace
+
+ProgramStreamWriter::ProgramStreamWriter(const QString& path, qint64 splitBytes,
+                                         ReportSink& reports)
+    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0)
+{
+}
+
+ProgramStreamWriter::~ProgramStreamWriter()
+{
+    closeMuxer();
+}
+
+void ProgramStreamWriter::create()
+{
+    m_file = std::make_unique<OutputFile>(HarvexCapture::partPath(m_path, m_part));
+    bool exists = false;
+    if (!m_file->create(&exists)) {
+        const QString path = m_file->path();
+        if (exists)
+            throw ComError(FileExists, CaptureTexts::fileExists(path));
+        throw ComError(PathAccessError, CaptureTexts::fileNotCreated(path, m_file->errorString()));
+    }
+    m_reports.message(CaptureTexts::fileCreated(m_file->path()));
+}
+
+void ProgramStreamWriter::begin(const QList<StreamFormat>& streams)
+{
+    m_streams = streams;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        m_streamOfPid.insert(streams[i].pid, static_cast<int>(i));
+        if (streams[i].isVideo())
+            m_videoPid = streams[i].pid;
+    }
+    if (!openMuxer())
+        writeFailed();
+}
+
+bool ProgramStreamWriter::openMuxer()
+{
+    if (avformat_alloc_output_context2(&m_muxer, nullptr, "vob", nullptr) < 0)
+        return false;
+    for (const StreamFormat& format : std::as_const(m_streams)) {
+        AVStream* stream = avformat_new_stream(m_muxer, nullptr);
+        AVCodecParameters* codec = stream->codecpar;
+        codec->codec_type = format.isVideo() ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+        codec->codec_id = codecOf(format);
+        codec->bit_rate = format.bitRate;
+        codec->width = format.width;
+        codec->height = format.height;
+        codec->sample_rate = format.sampleRate;
+        stream->time_base = AVRational{1, 90000};
+        if (format.isVideo() && format.videoBufferBytes > 0) {
+            size_t size = 0;
+            AVCPBProperties* buffer = av_cpb_properties_alloc(&size);
+            buffer->buffer_size = format.videoBufferBytes * 8;
+            buffer->max_bitrate = format.bitRate;
+            av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES,
+                                    reinterpret_cast<std::uint8_t*>(buffer), size);
+        }
+    }
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(AvioBufferSize));
+    m_muxer->pb =
+        avio_alloc_context(buffer, AvioBufferSize, 1, this, nullptr, writeToFile, nullptr);
+    return avformat_write_header(m_muxer, nullptr) >= 0;
+}
+
+int ProgramStreamWriter::writeToFile(void* opaque, std::uint8_t* data, int size)
+{
+    // The muxer hands over whole 2048-byte packs, so a failed write ends the file after a pack.
+    auto* self = static_cast<ProgramStreamWriter*>(opaque);
+    return self->m_file->write(reinterpret_cast<const char*>(data), size) ? size : AVERROR(EIO);
+}
+
+void ProgramStreamWriter::closeMuxer()
+{
+    if (!m_muxer)
+        return;
+    av_write_trailer(m_muxer);
+    if (m_muxer->pb) {
+        av_freep(&m_muxer->pb->buffer);
+        avio_context_free(&m_muxer->pb);
+    }
+    avformat_free_context(m_muxer);
+    m_muxer = nullptr;
+}
+
+void ProgramStreamWriter::write(const MediaUnit& unit)
+{
+    if (m_failed || !m_muxer)
+        return;
+    const auto stream = m_streamOfPid.constFind(unit.pid);
+    if (stream == m_streamOfPid.cend())
+        return;
+    const bool sequenceStart = unit.pid == m_videoPid && leadingSequenceHeader(unit.payload) >= 0;
+    if (sequenceStart && m_splitting && m_file->size() >= m_splitBytes)
+        startNextPart();
+    if (m_failed)
+        return;
+
+    auto* bytes = new QByteArray(unit.payload);
+    AVPacket* packet = av_packet_alloc();
+    auto* data =
+        const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(bytes->constData()));
+    packet->buf =
+        av_buffer_create(data, bytes->size(), releaseUnitBytes, bytes, AV_BUFFER_FLAG_READONLY);
+    packet->data = packet->buf->data;
+    packet->size = static_cast<int>(bytes->size());
+    packet->stream_index = *stream;
+    packet->pts = unit.pts;
+    packet->dts = unit.dts;
+    if (sequenceStart)
+        packet->flags |= AV_PKT_FLAG_KEY;
+    const int result = av_interleaved_write_frame(m_muxer, packet);
+    av_packet_free(&packet);
+    if (m_file->failed()) {
+        writeFailed();
+    } else if (result < 0) {
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, reason, sizeof reason);
+        m_reports.message(CaptureTexts::unitRefused(unit.pid, QString::fromUtf8(reason)));
+    }
+}
+
+void ProgramStreamWriter::startNextPart()
+{
+    auto next = std::make_unique<OutputFile>(HarvexCapture::partPath(m_path, m_part + 1));
+    bool exists = false;
+    if (!next->create(&exists)) {
+        // Nothing is overwritten and nothing lost: the current part simply grows.
+        m_splitting = false;
+        m_reports.message(exists ? CaptureTexts::nextPartTaken(next->path(), m_file->path())
+                                 : CaptureTexts::fileNotCreated(next->path(), next->errorString()));
+        return;
+    }
+    closeMuxer();
+    m_file->close();
+    if (m_file->failed()) {
+        writeFailed();
+        return;
+    }
+    m_earlierParts += m_file->size();
+    m_file = std::move(next);
+    ++m_part;
+    m_reports.message(CaptureTexts::fileCreated(m_file->path()));
+    if (!openMuxer())
+        writeFailed();
+}
+
+void ProgramStreamWriter::writeFailed()
+{
+    m_failed = true;
+    closeMuxer();
+    m_file->close();
+    m_reports.message(CaptureTexts::writeFailed(m_file->path(), m_file->errorString()));
+}
+
+void ProgramStreamWriter::flush()
+{
+    if (m_failed || !m_file)
+        return;
+    if (m_muxer)
+        avio_flush(m_muxer->pb);
+    if (!m_file->flush())
+        writeFailed();
+}
+
+void ProgramStreamWriter::finish()
+{
+    if (!m_file || m_failed)
+        return;
+    closeMuxer();
+    m_file->close();
+    if (m_file->failed())
+        writeFailed();
+}
+
+qint64 ProgramStreamWriter::bytesWritten() const
+{
+    return m_earlierParts + (m_file ? m_file->size() : 0);
+}
+
+QString ProgramStreamWriter::stateText() const
+{
+    if (m_failed)
+        return CaptureTexts::writeStopped();
+    if (!m_muxer)
+        return CaptureTexts::waitingForPicture();
+    return CaptureTexts::writingPart(m_part, m_file->size());
+}

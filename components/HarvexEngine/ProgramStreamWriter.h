@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CaptureOutput.h"
+#include "OutputFile.h"
+#include "ReportSink.h"
+
+#include <QHash>
+
+#include <memory>
+
+struct AVFormatContext;
+
+// MPEG-2 program stream through libavformat's "vob" muxer, in parts "<name>[01].m2p", ... A new
+// part begins at a sequence header once the split size is reached, and every part begins with a
+// pack and a system header, so each plays alone.
+class ProgramStreamWriter : public CaptureOutput
+{
+public:
+    ProgramStreamWriter(const QString& path, qint64 splitBytes, ReportSink& reports);
+    ~ProgramStreamWriter() override;
+
+    void create() override;
+    void begin(const QList<StreamFormat>& streams) override;
+    void write(const MediaUnit& unit) override;
+    void flush() override;
+    void finish() override;
+
+    bool failed() const override { return m_failed; }
+    qint64 bytesWritten() const override;
+    int fileCount() const override { return m_part; }
+    QString stateText() const override;
+
+private:
+    bool openMuxer();
+    void closeMuxer();
+    void startNextPart();
+    void writeFailed();
+    static int writeToFile(void* opaque, std::uint8_t* data, int size);
+
+    QString m_path;
+    qint64 m_splitBytes;
+    ReportSink& m_reports;
+    QList<StreamFormat> m_streams;
+    QHash<int, int> m_streamOfPid;
+    int m_videoPid = 0;
+    int m_part = 1;
+    bool m_splitting;
+    bool m_failed = false;
+    qint64 m_earlierParts = 0;
+    std::unique_ptr<OutputFile> m_file;
+    AVFormatContext* m_muxer = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a PID carries, told from its PES stream id and the first frame header of its payload
+// (the receiver's old firmware sends no PMT).
+struct StreamFormat
+{
+    enum class Kind
+    {
+        MpegVideo,
+        MpegAudio,
+        Ac3Audio
+    };
+
+    int pid = 0;
+    Kind kind = Kind::MpegVideo;
+    int mpegAudioLayer = 0; // 1 to 3
+    int width = 0;
+    int height = 0;
+    int bitRate = 0; // bit/s, 0 when not given
+    int videoBufferBytes = 0;
+    int sampleRate = 0;
+
+    bool isVideo() const { return kind == Kind::MpegVideo; }
+    QString description() const;
+};
+
+// Result of looking at a PES: a format, "look at the next one" or "not recordable".
+struct Identification
+{
+    enum class Outcome
+    {
+        Identified,
+        NotYet,
+        Unsupported
+    };
+    Outcome outcome = Outcome::NotYet;
+    StreamFormat format;
+};
+
+Identification identifyStream(int pid, int streamId, const QByteArray& payload);
+
+// Offset of the sequence header when it is the first start code of the payload, else -1.
+qsizetype leadingSequenceHeader(const QByteArray& payload);
+// Offset of the first audio frame header of the kind at or after `from`, else -1.
+qsizetype audioFrameStart(StreamFormat::Kind kind, const QByteArray& payload, qsizetype from = 0);
