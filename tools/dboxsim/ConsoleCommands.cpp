@@ -3,12 +3,53 @@
 #include "CommandSender.h"
 #include "Console.h"
 #include "ReceiverCommand.h"
+#include "StreamServer.h"
 
 #include <QCommandLineParser>
 #include <QProcess>
 
-void runConsoleCommand(const QString& line, SimOptions& options)
+namespace {
+
+// A stream fault; false when the line names none.
+bool runStreamFault(const QStringList& words, StreamServer& stream)
 {
+    const QString name = words.value(0);
+    bool ok = true;
+    const auto number = [&](int index) {
+        bool valid = false;
+        const int value = words.value(index).toInt(&valid);
+        ok = ok && valid && value >= 0;
+        return value;
+    };
+    if (name == u"stall" && words.size() == 2) {
+        const int msecs = number(1);
+        if (ok)
+            stream.stall(msecs);
+    } else if (name == u"reset" && words.size() == 1) {
+        stream.reset();
+    } else if (name == u"garbage" && words.size() == 2) {
+        const int bytes = number(1);
+        if (ok)
+            stream.injectGarbage(bytes);
+    } else if (name == u"drop" && words.size() == 3) {
+        const int pid = number(1);
+        const int count = number(2);
+        if (ok)
+            stream.dropPackets(pid, count);
+    } else {
+        return false;
+    }
+    printLine(ok ? QStringLiteral("done ") + words.join(' ')
+                 : QStringLiteral("error: %1 wants whole numbers").arg(name));
+    return true;
+}
+
+} // namespace
+
+void runConsoleCommand(const QString& line, SimOptions& options, StreamServer* stream)
+{
+    if (stream && runStreamFault(QProcess::splitCommand(line), *stream))
+        return;
     QCommandLineParser parser;
     addCommandOptions(parser);
     const QStringList words = QProcess::splitCommand(line);

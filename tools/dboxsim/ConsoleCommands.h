@@ -4,7 +4,11 @@
 
 #include <QString>
 
+class StreamServer;
+
 // Runs one console line: "record" or "stop", optionally followed by command options (which stay
 // in effect for later commands and the HTTP answers). Prints "sent <command> to <host:port>",
 // "failed <command> to <host:port>: <reason>" or "error: <what is wrong with the line>".
-void runConsoleCommand(const QString& line, SimOptions& options);
+// With a stream server, faults too: "stall <ms>", "reset", "garbage <bytes>",
+// "drop <pid> <count>" (decimal PID); each answers "done <line>".
+void runConsoleCommand(const QString& line, SimOptions& options, StreamServer* stream);

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "StreamOptions.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -127,6 +129,7 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         {"clock", "A fixed receiver clock instead of the PC's.", "yyyy-MM-dd HH:mm:ss"},
     });
     addCommandOptions(parser);
+    addStreamOptions(parser);
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
         error =
@@ -178,6 +181,9 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         options.firmware.clock = clock;
     }
     error = readCommandOptions(parser, options.programme, options.recorder);
+    if (!error.isEmpty())
+        return std::nullopt;
+    options.stream = readStreamOptions(parser, options.address, options.programme, error);
     if (!error.isEmpty())
         return std::nullopt;
     return options;

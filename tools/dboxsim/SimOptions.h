@@ -2,6 +2,7 @@
 
 #include "ControlAnswers.h"
 #include "Programme.h"
+#include "StreamServerOptions.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -30,7 +31,8 @@ struct SimOptions
     // Commands to the recording server
     Programme programme;
     CommandTarget recorder;
-    // The TS stream server's options join here.
+    // The TS stream server, when one is wanted.
+    std::optional<StreamServerOptions> stream;
 };
 
 // Reads the program's arguments (the first is the program name). Exits with the usage text on

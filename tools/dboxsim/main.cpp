@@ -4,10 +4,12 @@
 #include "ConsoleInput.h"
 #include "ControlServer.h"
 #include "SimOptions.h"
+#include "StreamServer.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -35,10 +37,24 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // The TS stream server starts here, from its options in `options`.
+    std::unique_ptr<StreamServer> stream;
+    if (options.stream) {
+        stream = std::make_unique<StreamServer>(*options.stream);
+        const QString streamEndpoint = QStringLiteral("%1:%2")
+                                           .arg(options.stream->address.toString())
+                                           .arg(options.stream->port);
+        if (!stream->start()) {
+            std::fprintf(stderr, "dboxsim: cannot stream on %s: %s\n", qPrintable(streamEndpoint),
+                         qPrintable(stream->errorString()));
+            return 1;
+        }
+        printLine(QStringLiteral("streaming ") + streamEndpoint);
+    }
 
     ConsoleInput console;
     QObject::connect(&console, &ConsoleInput::lineRead, &app,
-                     [&options](const QString& line) { runConsoleCommand(line, options); });
+                     [&options, &stream](const QString& line) {
+                         runConsoleCommand(line, options, stream.get());
+                     });
     return app.exec();
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Programme.h"
+#include "StreamServerOptions.h"
+
+#include <QCommandLineParser>
+#include <QHostAddress>
+
+#include <optional>
+
+// The command-line options of the TS stream server.
+void addStreamOptions(QCommandLineParser& parser);
+
+// The stream server's options when --stream was given: on the receiver's address, streaming the
+// programme's video PID and every audio PID (AC3 for those named " (AC3)"). Sets `error` when an
+// option is wrong.
+std::optional<StreamServerOptions> readStreamOptions(const QCommandLineParser& parser,
+                                                     const QHostAddress& address,
+                                                     const Programme& programme, QString& error);
