@@ -1,0 +1,10 @@
+#pragma once
+
+#include "clsTevoxEngine.h"
+#include "clsZedParameterBag.h"
+
+#include <memory>
+
+// The program-wide objects: alive from start-up until the program ends.
+extern std::shared_ptr<clsZedParameterBag> goSettings;
+extern std::shared_ptr<clsTevoxEngine> goEngine;

@@ -1,0 +1,29 @@
+#include "RecordingServer.h"
+
+#include "EncoderChain.h"
+#include "ProgramObjects.h"
+
+RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
+                                 QObject* parent)
+    : QObject(parent), m_display(settings, view), m_listener(settings, m_display)
+{
+    m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
+        if (settings->nItem("StartMPEG2Encoder") == 1)
+            basTevoxD2s::StartEncoderChain(engine.FileSystemInfo()->sItem("1"), 1, *settings);
+    });
+}
+
+void RecordingServer::createEngine()
+{
+    goEngine = m_listener.createEngine();
+}
+
+void RecordingServer::startListening()
+{
+    m_listener.startListeningAndConnect();
+}
+
+void RecordingServer::unload()
+{
+    m_listener.unload();
+}

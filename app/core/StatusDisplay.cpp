@@ -1,0 +1,103 @@
+#include "StatusDisplay.h"
+
+#include "Collection.h"
+
+using namespace TevoxEngine10;
+
+namespace {
+
+const QString ProgramName = QStringLiteral("Tevox");
+
+} // namespace
+
+StatusDisplay::StatusDisplay(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
+                             QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_view(view)
+{
+    moTimer.setInterval(RefreshIntervalMs);
+    connect(&moTimer, &QTimer::timeout, this, &StatusDisplay::moTimer_Timer);
+}
+
+void StatusDisplay::setEngine(std::shared_ptr<clsTevoxEngine> engine)
+{
+    m_engine = std::move(engine);
+}
+
+void StatusDisplay::ShowConnectionState(int state)
+{
+    switch (state) {
+    case Connected:
+        m_view.showTrayState("Connected", ProgramName + " - " + "verbunden mit " +
+                                              m_settings->sItem("DBoxIPAdress"));
+        break;
+    case Disconnected:
+        m_view.showTrayState("Disconnected",
+                             ProgramName + " - " + "DBox konnte nicht erreicht werden.");
+        break;
+    case Streaming: {
+        const auto stream = m_engine ? m_engine->StreamInfo() : nullptr;
+        const QString title = stream ? stream->sItem("2") : QString();
+        const QString channel = stream ? stream->sItem("1") : QString();
+        m_view.showTrayState("Streaming", ProgramName + " - " + title + " von " + channel +
+                                              " wird aufgenommen.");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void StatusDisplay::setRefreshEnabled(bool enabled)
+{
+    if (enabled)
+        moTimer.start();
+    else
+        moTimer.stop();
+}
+
+void StatusDisplay::moTimer_Timer()
+{
+    RefreshMessages();
+    RefreshStateList();
+}
+
+void StatusDisplay::RefreshMessages()
+{
+    if (!m_engine)
+        return;
+    const QString messages = m_engine->Messages();
+    if (!messages.isEmpty())
+        m_view.appendMessages(messages);
+}
+
+void StatusDisplay::RefreshStateList()
+{
+    const auto states = m_engine ? m_engine->StateMessages() : nullptr;
+    if (!states)
+        return;
+    for (const auto& entry : *states->colKeys()) {
+        const QString name = entry.value.toText().value_or(QString());
+        m_view.showThreadState(name, states->sItem(name));
+    }
+}
+
+void StatusDisplay::showProgramme()
+{
+    const auto stream = m_engine ? m_engine->StreamInfo() : nullptr;
+    if (!stream)
+        return;
+    QStringList fields;
+    for (int member : {ChannelName, EPGTitle, EPGID, ONIDSID, VideoPID, AudioPID})
+        fields << stream->sItem(QString::number(member));
+    m_view.showProgramme(fields);
+}
+
+void StatusDisplay::clearStatus()
+{
+    m_view.clearStatus();
+}
+
+void StatusDisplay::showMessageLine(const QString& text)
+{
+    m_view.appendMessages(text + "\r\n");
+}

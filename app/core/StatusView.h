@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the user sees of the program: the tray icon and the status window. The GUI shows it in
+// widgets, the headless mode prints it.
+class StatusView
+{
+public:
+    virtual ~StatusView() = default;
+
+    // pictureKey is "Disconnected", "Connected" or "Streaming".
+    virtual void showTrayState(const QString& pictureKey, const QString& toolTip) = 0;
+    // Channel name, EPG title, EPG id, ONIDSID, video PID, audio PID.
+    virtual void showProgramme(const QStringList& fields) = 0;
+    // Appended to the messages box as it stands; the text carries its own line ends.
+    virtual void appendMessages(const QString& text) = 0;
+    // Updates the row of that thread, or adds one at the end.
+    virtual void showThreadState(const QString& name, const QString& state) = 0;
+    // Removes every row, then empties the messages box and the programme fields.
+    virtual void clearStatus() = 0;
+};

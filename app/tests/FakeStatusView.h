@@ -1,0 +1,41 @@
+#pragma once
+
+#include "StatusView.h"
+
+#include <QList>
+#include <QPair>
+
+// Remembers what the program showed, for tests.
+class FakeStatusView : public StatusView
+{
+public:
+    void showTrayState(const QString& pictureKey, const QString& toolTip) override
+    {
+        trayStates << qMakePair(pictureKey, toolTip);
+    }
+    void showProgramme(const QStringList& fields) override { programme = fields; }
+    void appendMessages(const QString& text) override { messages += text; }
+    void showThreadState(const QString& name, const QString& state) override
+    {
+        for (auto& row : threadRows) {
+            if (row.first == name) {
+                row.second = state;
+                return;
+            }
+        }
+        threadRows << qMakePair(name, state);
+    }
+    void clearStatus() override
+    {
+        threadRows.clear();
+        messages.clear();
+        programme = QStringList(6);
+        ++clears;
+    }
+
+    QList<QPair<QString, QString>> trayStates;
+    QStringList programme;
+    QString messages;
+    QList<QPair<QString, QString>> threadRows;
+    int clears = 0;
+};

@@ -1,0 +1,110 @@
+#include "FakeStatusView.h"
+#include "StatusDisplay.h"
+
+#include <QTest>
+
+using namespace TevoxEngine10;
+
+class TestStatusDisplay : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        Fixture() : settings(std::make_shared<clsZedParameterBag>()), display(settings, view)
+        {
+            settings->setSItem("DBoxIPAdress", "192.0.2.7");
+            engine->Init(settings);
+            display.setEngine(engine);
+        }
+        std::shared_ptr<clsZedParameterBag> settings;
+        FakeStatusView view;
+        StatusDisplay display;
+        std::shared_ptr<clsTevoxEngine> engine = std::make_shared<clsTevoxEngine>();
+    };
+
+private slots:
+    void trayPerState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("connected") << 1 << ""
+                                   << "Connected"
+                                   << "Tevox - verbunden mit 192.0.2.7";
+        QTest::newRow("disconnected") << 2 << ""
+                                      << "Disconnected"
+                                      << "Tevox - DBox konnte nicht erreicht werden.";
+        QTest::newRow("streaming") << 3 << "Tagesschau"
+                                   << "Streaming"
+                                   << "Tevox - Tagesschau von Das Erste wird aufgenommen.";
+        QTest::newRow("streaming, empty title") << 3 << ""
+                                                << "Streaming"
+                                                << "Tevox -  von Das Erste wird aufgenommen.";
+    }
+    void trayPerState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, title);
+        QFETCH(QString, picture);
+        QFETCH(QString, toolTip);
+        Fixture f;
+        f.engine->StreamInfo()->setSItem("1", "Das Erste");
+        f.engine->StreamInfo()->setSItem("2", title);
+        f.display.ShowConnectionState(state);
+        QCOMPARE(f.view.trayStates.size(), 1);
+        QCOMPARE(f.view.trayStates[0].first, picture);
+        QCOMPARE(f.view.trayStates[0].second, toolTip);
+    }
+
+    void otherStatesChangeNothing()
+    {
+        Fixture f;
+        for (int state : {0, 4, -1})
+            f.display.ShowConnectionState(state);
+        QVERIFY(f.view.trayStates.isEmpty());
+    }
+
+    void refreshShowsNewMessagesAndLatestStates()
+    {
+        Fixture f;
+        f.engine->OnMessage("verbunden");
+        f.engine->OnStateChange("Netz", "verbindet");
+        f.engine->OnStateChange("Schreiber", "wartet");
+        f.engine->OnStateChange("Netz", "liest");
+        f.display.RefreshMessages();
+        f.display.RefreshStateList();
+        QVERIFY(f.view.messages.endsWith(" verbunden\r\n"));
+        // Rows follow the bag's key order, where a name reported again moved to the end.
+        QCOMPARE(f.view.threadRows.size(), 2);
+        QCOMPARE(f.view.threadRows[0], qMakePair(QString("Schreiber"), QString("wartet")));
+        QCOMPARE(f.view.threadRows[1], qMakePair(QString("Netz"), QString("liest")));
+
+        // Nothing new: the messages box stays as it is; a new thread adds a row at the end.
+        const QString before = f.view.messages;
+        f.engine->OnStateChange("Datei", "Teil 1");
+        f.display.RefreshMessages();
+        f.display.RefreshStateList();
+        QCOMPARE(f.view.messages, before);
+        QCOMPARE(f.view.threadRows.size(), 3);
+        QCOMPARE(f.view.threadRows.last().first, "Datei");
+        QCOMPARE(f.view.threadRows.first().first, "Schreiber");
+    }
+
+    void timerRefreshesEvery1500ms()
+    {
+        Fixture f;
+        f.display.setRefreshEnabled(true);
+        f.engine->OnMessage("eins");
+        QTRY_VERIFY_WITH_TIMEOUT(f.view.messages.contains("eins"), 2500);
+        f.display.setRefreshEnabled(false);
+        f.engine->OnMessage("zwei");
+        QTest::qWait(1700);
+        QVERIFY(!f.view.messages.contains("zwei"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusDisplay)
+#include "TestStatusDisplay.moc"
