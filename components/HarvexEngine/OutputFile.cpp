@@ -45,7 +45,11 @@ bool OutputFile::flush()
         return true;
     const qint64 written = m_file.write(m_buffer);
     if (written != m_buffer.size()) {
-        const QString error = m_file.errorString();
+        // A write that stops short without an error is a file that cannot grow: a full disk.
+        const QString error =
+            m_file.error() == QFileDevice::NoError || m_file.error() == QFileDevice::ResourceError
+                ? QStringLiteral("Kein Platz mehr auf dem Datenträger")
+                : m_file.errorString();
         // Only whole units stay: cut what part of this write got through.
         m_file.resize(m_committed);
         return fail(error);

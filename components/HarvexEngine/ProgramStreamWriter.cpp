@@ -3,6 +3,7 @@
 #include "CaptureTexts.h"
 #include "ComError.h"
 #include "HarvexCapture.h"
+#include "ProgramStreamTail.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -190,6 +191,7 @@ void ProgramStreamWriter::writeFailed()
     m_failed = true;
     closeMuxer();
     m_file->close();
+    endAfterLastWholePicture(m_file->path());
     m_reports.message(CaptureTexts::writeFailed(m_file->path(), m_file->errorString()));
 }
 

@@ -81,13 +81,16 @@ QList<double> videoDecodeTimes(const QString& path)
 {
     QProcess ffprobe;
     ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                              "packet=dts_time", "-of", "csv=p=0", path});
+                              "packet=pts_time,dts_time", "-of", "csv=p=0", path});
     ffprobe.waitForFinished(120000);
     QList<double> times;
     for (const QByteArray& line : ffprobe.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        bool timed = false;
         bool ok = false;
-        const double time = line.trimmed().toDouble(&ok);
-        if (ok)
+        fields.value(0).toDouble(&timed);
+        const double time = fields.value(1).toDouble(&ok);
+        if (timed && ok)
             times.append(time);
     }
     return times;

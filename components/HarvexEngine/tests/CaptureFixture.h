@@ -56,7 +56,8 @@ struct Probe
     QString errors;
 };
 Probe probe(const QString& path);
-// Decoding times (seconds) of the video packets, in file order.
+// Decoding times (seconds) of the video packets that carry timestamps, in file order. (The
+// muxer may leave a picture without one when its start does not fit a pack.)
 QList<double> videoDecodeTimes(const QString& path);
 
 // A stream server on `address` (127.0.0.x), started; null when it cannot start.

@@ -142,7 +142,9 @@ void TestHarvexCapture::splitPartsPlayAlone()
     for (int part = 1; QFile::exists(HarvexCapture::partPath(run.path("Film.m2p"), part)); ++part)
         parts.append(HarvexCapture::partPath(run.path("Film.m2p"), part));
     QVERIFY(parts.size() >= 3);
-    double lastDecodeTime = -1;
+    // The parts follow each other picture by picture: nothing lost, nothing twice.
+    QList<double> firstAndLast;
+    int pictures = 0;
     for (const QString& part : parts) {
         // Each part starts with a pack header and a system header, its video with a sequence
         // header.
@@ -155,13 +157,17 @@ void TestHarvexCapture::splitPartsPlayAlone()
         const Probe found = probe(part);
         QCOMPARE(found.errors, QString());
         QCOMPARE(found.codecs, (QStringList{"mpeg2video", "mp2"}));
-        // The parts follow each other picture by picture: nothing lost, nothing twice.
+        pictures += found.frames.value(0);
         const QList<double> times = videoDecodeTimes(part);
         QVERIFY(!times.isEmpty());
-        if (lastDecodeTime >= 0)
-            QVERIFY2(qAbs(times.first() - lastDecodeTime - 0.04) < 0.001, qPrintable(part));
-        lastDecodeTime = times.last();
+        QVERIFY(firstAndLast.isEmpty() || times.first() > firstAndLast.last());
+        firstAndLast << times.first() << times.last();
     }
+    // Every 40 ms slot between the first and the last timed picture is filled (a last picture
+    // may carry no timestamp of its own).
+    const int timeSlots = qRound((firstAndLast.last() - firstAndLast.first()) / 0.04) + 1;
+    QVERIFY2(pictures == timeSlots || pictures == timeSlots + 1,
+             qPrintable(QString("%1 pictures for %2 slots").arg(pictures).arg(timeSlots)));
 }
 
 void TestHarvexCapture::elementaryStreamsDecode_data()

@@ -1,0 +1,201 @@
+#include "CaptureFixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// Decoding times only go forward: nothing was written twice.
+bool strictlyIncreasing(const QList<double>& times)
+{
+    for (qsizetype i = 1; i < times.size(); ++i) {
+        if (times[i] <= times[i - 1])
+            return false;
+    }
+    return times.size() > 25;
+}
+
+double largestGap(const QList<double>& times)
+{
+    double gap = 0;
+    for (qsizetype i = 1; i < times.size(); ++i)
+        gap = std::max(gap, times[i] - times[i - 1]);
+    return gap;
+}
+
+// The recording plays from start to end without a decoding error.
+void verifyPlays(const QString& path, const QStringList& codecs = {"mpeg2video", "mp2"})
+{
+    const Probe found = probe(path);
+    QCOMPARE(found.errors, QString());
+    QCOMPARE(found.codecs, codecs);
+}
+
+} // namespace
+
+class TestCaptureFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stallReconnectsWithGrowingDelay();
+    void resetConnectionReconnects();
+    void garbageIsSkippedAndCounted();
+    void continuityErrorsCountedPerPid();
+    void fullDiskEndsTheFileCleanly_data();
+    void fullDiskEndsTheFileCleanly();
+    void refusingServerIsRetried();
+};
+
+void TestCaptureFaults::stallReconnectsWithGrowingDelay()
+{
+    CaptureRun run("127.0.0.70");
+    QVERIFY(run.server);
+    run.capture.setStallTimeout(500);
+    run.capture.setRetryDelays(200, 1600);
+    QVERIFY(run.recordProgramStream());
+    runFor(2000);
+    run.server->stall(3000);
+    QVERIFY(run.callback.waitForMessage("Verbunden mit", 10000, 2 + 2)); // back after the stall
+    runFor(1500);
+    run.process->Stop();
+
+    // Each attempt into the stall says so and waits twice as long as the one before.
+    QVERIFY(run.callback.count("Keine Daten seit 0,5 s") >= 3);
+    QCOMPARE(run.callback.count("Keine Daten seit 0,5 s. Neuer Versuch in 0,2 s"), 1);
+    QCOMPARE(run.callback.count("Neuer Versuch in 0,4 s"), 1);
+    QCOMPARE(run.callback.count("Neuer Versuch in 0,8 s"), 1);
+    verifyPlays(run.firstPart());
+    const QList<double> times = videoDecodeTimes(run.firstPart());
+    QVERIFY(strictlyIncreasing(times));
+    QVERIFY2(largestGap(times) > 2.5, qPrintable(QString::number(largestGap(times))));
+}
+
+void TestCaptureFaults::resetConnectionReconnects()
+{
+    CaptureRun run("127.0.0.71");
+    QVERIFY(run.server);
+    run.capture.setRetryDelays(200, 1600);
+    QVERIFY(run.recordProgramStream());
+    runFor(2000);
+    run.server->reset();
+    QVERIFY(run.callback.waitForMessage("Verbunden mit", 10000, 2));
+    runFor(2000);
+    run.process->Stop();
+
+    QCOMPARE(run.callback.count("Verbindung unterbrochen: "), 1);
+    QCOMPARE(run.callback.count("Verbindungsabbrüche: 1"), 1);
+    verifyPlays(run.firstPart());
+    QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
+}
+
+void TestCaptureFaults::garbageIsSkippedAndCounted()
+{
+    CaptureRun run("127.0.0.72");
+    QVERIFY(run.server);
+    QVERIFY(run.recordProgramStream());
+    runFor(1500);
+    run.server->injectGarbage(1000);
+    QVERIFY(run.callback.waitForMessage("Datenmüll im Strom: 1000 Bytes übersprungen"));
+    runFor(1500);
+    run.process->Stop();
+
+    QCOMPARE(run.callback.count("Datenmüll: 1000 Bytes"), 1);
+    QCOMPARE(run.callback.count("Kontinuitätsfehler: 0,"), 1);
+    verifyPlays(run.firstPart());
+}
+
+void TestCaptureFaults::continuityErrorsCountedPerPid()
+{
+    CaptureRun run("127.0.0.73");
+    QVERIFY(run.server);
+    QVERIFY(run.recordProgramStream());
+    runFor(1500);
+    run.server->dropPackets(0x65, 3);
+    run.server->dropPackets(0x66, 2);
+    runFor(3000);
+    run.process->Stop();
+
+    QCOMPARE(run.callback.sum("PID 0x0065: (\\d+)"), 3);
+    QCOMPARE(run.callback.sum("PID 0x0066: (\\d+)"), 2);
+    QCOMPARE(run.callback.count("Kontinuitätsfehler: 5,"), 1);
+    verifyPlays(run.firstPart());
+    QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
+}
+
+void TestCaptureFaults::fullDiskEndsTheFileCleanly_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("goingOn");
+
+    QTest::newRow("program stream")
+        << "127.0.0.74" << QStringList{"--ps", "Film.m2p"} << "Film[01].m2p"
+        << "";
+    QTest::newRow("elementary streams")
+        << "127.0.0.75" << QStringList{"--es", "Film.m2v,Film.m2a"} << "Film.m2v"
+        << "Film.m2a";
+}
+
+void TestCaptureFaults::fullDiskEndsTheFileCleanly()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, failing);
+    QFETCH(QString, goingOn);
+
+    // The capture runs in a child whose files may not grow beyond the limit: a full disk.
+    constexpr qint64 Limit = 400000;
+    CaptureRun run(address);
+    QVERIFY(run.server);
+    QProcess child;
+    child.setWorkingDirectory(run.dir.path());
+    child.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/harvexcap",
+                QStringList{"--address", address, "--video-pid", "101", "--audio-pids", "102",
+                            "--seconds", "4", "--file-size-limit", QString::number(Limit)} +
+                    arguments);
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitCode(), 0);
+
+    QVERIFY2(output.contains("M Schreibfehler in " + failing), qPrintable(output));
+    QVERIFY(output.contains("S Schreiben: Angehalten: Schreibfehler") == goingOn.isEmpty());
+    const qint64 size = QFileInfo(run.path(failing)).size();
+    QVERIFY(size > 0 && size <= Limit);
+    if (failing.endsWith(".m2p")) {
+        verifyPlays(run.path(failing)); // ends after a whole picture
+    } else {
+        verifyPlays(run.path(failing), {"mpeg2video"});
+        // The other file goes on.
+        QVERIFY(!output.contains("M Schreibfehler in " + goingOn));
+        QVERIFY(QFileInfo(run.path(goingOn)).size() > 50000);
+        verifyPlays(run.path(goingOn), {"mp2"});
+    }
+}
+
+void TestCaptureFaults::refusingServerIsRetried()
+{
+    // Nothing listens at first: the capture keeps trying and records once the server is there.
+    QTemporaryDir dir;
+    RecordingCallback callback;
+    HarvexCapture capture;
+    capture.setRetryDelays(200, 400);
+    auto process = capture.StartProgramStream("127.0.0.76", CaptureRun::VideoPid, Variant("102"),
+                                              dir.filePath("Film.m2p"), 0, &callback);
+    QVERIFY(callback.waitForMessage("Verbindung zu 127.0.0.76:31339 fehlgeschlagen: Verbindung "
+                                    "abgelehnt. Neuer Versuch in 0,2 s"));
+    QVERIFY(callback.waitForMessage("Neuer Versuch in 0,4 s", 5000, 2));
+    const auto server = startServer("127.0.0.76");
+    QVERIFY(server);
+    QVERIFY(callback.waitForMessage("Verbunden mit", 5000));
+    runFor(2000);
+    process->Stop();
+    QCOMPARE(callback.count("Verbindungsabbrüche: 0"), 1);
+    verifyPlays(dir.filePath("Film[01].m2p"));
+}
+
+QTEST_GUILESS_MAIN(TestCaptureFaults)
+#include "TestCaptureFaults.moc"
