@@ -15,23 +15,24 @@ ComError invalid(const QString& what)
         QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: %1").arg(what));
 }
 
-void splitAddress(const QString& address, QString* host, quint16* port)
+// The receiver's address as the settings hold it: "host", or "host:port" with the port of its web
+// interface. The stream server always listens on DefaultPort of that host.
+QString hostOf(const QString& address)
 {
     const QString trimmed = address.trimmed();
     const qsizetype colon = trimmed.lastIndexOf(':');
     // A bare IPv6 address has colons too; only "host:port" with a one-colon host has a port.
+    QString host = trimmed;
     if (colon > 0 && trimmed.count(':') == 1) {
         bool ok = false;
         const uint value = trimmed.mid(colon + 1).toUInt(&ok);
         if (!ok || value == 0 || value > 65535)
             throw invalid(QStringLiteral("Empfängeradresse \"%1\"").arg(address));
-        *host = trimmed.left(colon);
-        *port = static_cast<quint16>(value);
-    } else {
-        *host = trimmed;
+        host = trimmed.left(colon);
     }
-    if (host->isEmpty())
+    if (host.isEmpty())
         throw invalid(QStringLiteral("Empfängeradresse \"%1\"").arg(address));
+    return host;
 }
 
 } // namespace
@@ -41,7 +42,7 @@ CaptureRequest CaptureRequest::parse(const QString& address, std::int32_t videoP
 {
     CaptureRequest request;
     request.timing = timing;
-    splitAddress(address, &request.host, &request.port);
+    request.host = hostOf(address);
     if (videoPid < 0 || videoPid > MaxPid)
         throw invalid(QStringLiteral("Video-PID %1").arg(videoPid));
     request.videoPid = videoPid;

@@ -71,9 +71,9 @@ void CaptureWorker::packet(const std::uint8_t* packet)
 void CaptureWorker::unitDone(PidChannel& channel, PesAssembler::Unit&& unit)
 {
     MediaUnit media{channel.pid, unit.pts, unit.dts, std::move(unit.payload), unit.afterLoss};
-    if (!channel.time.place(media.pts, media.dts))
-        return;
-    m_start.push(unit.streamId, std::move(media));
+    if (channel.time.place(media.pts, media.dts))
+        m_start.push(unit.streamId, media);
+    channel.assembler.recycle(std::move(media.payload));
     if (m_output.failed())
         m_receiver.stop();
 }

@@ -16,11 +16,13 @@
 // elementary stream. Each start runs on a thread of its own until its process object is stopped
 // or released; the callback must outlive the process object.
 //
-// The receiver address is "host" or "host:port". PIDs are those of the receiver's record command:
-// the video PID (0: none, the programme is radio) and the audio PIDs as decimal text, several
-// separated by blanks (empty: video alone). A program stream takes every audio PID, elementary
-// streams the first. Existing files are never overwritten: a start whose first file exists fails
-// with ComError 58. Invalid arguments fail with ComError 5 or 13.
+// The receiver address is "host" or "host:port", where the port is that of the receiver's web
+// interface (the engine passes its setting unchanged): the stream comes from port 31339. PIDs are
+// those of the receiver's record command: the video PID (0: none, the programme is radio) and the
+// audio PIDs as decimal text, several separated by blanks (empty: video alone). A program stream
+// takes every audio PID, elementary streams the first. Existing files are never overwritten: a
+// start whose first file exists fails with ComError 58. Invalid arguments fail with ComError 5
+// or 13.
 class HarvexCapture : public ComObject
 {
 public:

@@ -55,7 +55,7 @@ bool OutputFile::flush()
         return fail(error);
     }
     m_committed += written;
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the allocation
     return true;
 }
 

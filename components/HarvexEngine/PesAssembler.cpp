@@ -41,7 +41,8 @@ std::optional<PesAssembler::Unit> PesAssembler::push(const std::uint8_t* payload
     m_unit.streamId = header.streamId;
     m_unit.pts = header.pts;
     m_unit.dts = header.dts;
-    m_unit.payload.clear();
+    if (m_unit.payload.isEmpty())
+        m_unit.payload.swap(m_spare);
     m_unit.afterLoss = std::exchange(m_lossPending, false);
     m_collecting = true;
     append(payload + header.headerLength, size - header.headerLength);
@@ -66,7 +67,7 @@ void PesAssembler::lose()
 {
     m_collecting = false;
     m_lossPending = true;
-    m_unit.payload.clear();
+    m_unit.payload.resize(0);
 }
 
 std::optional<PesAssembler::Unit> PesAssembler::takeComplete()
@@ -80,4 +81,13 @@ std::optional<PesAssembler::Unit> PesAssembler::takeComplete()
 void PesAssembler::restart()
 {
     lose();
+}
+
+void PesAssembler::recycle(QByteArray&& payload)
+{
+    // Only bytes no one else holds; resize keeps the allocation.
+    if (payload.isDetached() && payload.capacity() > m_spare.capacity()) {
+        payload.resize(0);
+        m_spare = std::move(payload);
+    }
 }

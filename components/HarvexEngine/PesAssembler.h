@@ -26,12 +26,15 @@ public:
     std::optional<Unit> takeComplete();
     // A new connection: what is in progress belongs to the old one.
     void restart();
+    // Gives back the bytes of a handed-out unit for the next one: no allocation per unit.
+    void recycle(QByteArray&& payload);
 
 private:
     void append(const std::uint8_t* data, int size);
     void lose();
 
     Unit m_unit;
+    QByteArray m_spare;
     bool m_collecting = false;
     bool m_lossPending = false;
     std::int64_t m_pesRemaining = -1; // -1: length not given

@@ -31,18 +31,18 @@ AVCodecID codecOf(const StreamFormat& format)
                                         : AV_CODEC_ID_MP2;
 }
 
-// Lets libavformat hold the unit's bytes without a copy.
-void releaseUnitBytes(void* opaque, std::uint8_t*)
-{
-    delete static_cast<QByteArray*>(opaque);
-}
-
 } // namespace
 
 ProgramStreamWriter::ProgramStreamWriter(const QString& path, qint64 splitBytes,
                                          ReportSink& reports)
-    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0)
+    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0),
+      m_packet(av_packet_alloc())
 {
+}
+
+void ProgramStreamWriter::PacketDeleter::operator()(AVPacket* packet) const
+{
+    av_packet_free(&packet);
 }
 
 ProgramStreamWriter::~ProgramStreamWriter()
@@ -137,21 +137,17 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
     if (m_failed)
         return;
 
-    auto* bytes = new QByteArray(unit.payload);
-    AVPacket* packet = av_packet_alloc();
-    auto* data =
-        const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(bytes->constData()));
-    packet->buf =
-        av_buffer_create(data, bytes->size(), releaseUnitBytes, bytes, AV_BUFFER_FLAG_READONLY);
-    packet->data = packet->buf->data;
-    packet->size = static_cast<int>(bytes->size());
+    // The muxer copies the bytes into its own buffers before it returns, and takes the units in
+    // the order the receiver sent them, which its buffer model expects.
+    AVPacket* packet = m_packet.get();
+    packet->data =
+        const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(unit.payload.constData()));
+    packet->size = static_cast<int>(unit.payload.size());
     packet->stream_index = *stream;
     packet->pts = unit.pts;
     packet->dts = unit.dts;
-    if (sequenceStart)
-        packet->flags |= AV_PKT_FLAG_KEY;
-    const int result = av_interleaved_write_frame(m_muxer, packet);
-    av_packet_free(&packet);
+    packet->flags = sequenceStart ? AV_PKT_FLAG_KEY : 0;
+    const int result = av_write_frame(m_muxer, packet);
     if (m_file->failed()) {
         writeFailed();
     } else if (result < 0) {

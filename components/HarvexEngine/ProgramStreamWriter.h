@@ -9,6 +9,7 @@
 #include <memory>
 
 struct AVFormatContext;
+struct AVPacket;
 
 // MPEG-2 program stream through libavformat's "vob" muxer, in parts "<name>[01].m2p", ... A new
 // part begins at a sequence header once the split size is reached, and every part begins with a
@@ -49,4 +50,9 @@ private:
     qint64 m_earlierParts = 0;
     std::unique_ptr<OutputFile> m_file;
     AVFormatContext* m_muxer = nullptr;
+    struct PacketDeleter
+    {
+        void operator()(AVPacket* packet) const;
+    };
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
 };

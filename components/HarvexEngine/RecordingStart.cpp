@@ -16,7 +16,7 @@ RecordingStart::RecordingStart(int videoPid, const QList<int>& audioPids, Captur
 {
 }
 
-void RecordingStart::push(int streamId, MediaUnit&& unit)
+void RecordingStart::push(int streamId, MediaUnit& unit)
 {
     if (m_begun) {
         pass(unit);

@@ -22,7 +22,8 @@ public:
     RecordingStart(int videoPid, const QList<int>& audioPids, CaptureOutput& output,
                    ReportSink& reports);
 
-    void push(int streamId, MediaUnit&& unit);
+    // Takes the unit over while it waits; otherwise it is written at once and stays the caller's.
+    void push(int streamId, MediaUnit& unit);
     // The capture ends: whatever waits is written.
     void finish();
 

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr qsizetype MaxHeaderSize = 4096;
-constexpr qint64 SocketBufferSize = 2 * 1024 * 1024; // bounds memory: TCP holds the rest back
 constexpr int WatchInterval = 100;
 
 QString reasonText(QAbstractSocket::SocketError error, const QString& systemText)
@@ -67,11 +66,13 @@ void StreamReceiver::connectNow()
     m_resync.restart();
     m_sinceData.start();
     m_socket = new QTcpSocket(this);
-    m_socket->setReadBufferSize(SocketBufferSize);
     connect(m_socket, &QTcpSocket::connected, this, &StreamReceiver::sendRequest);
     connect(m_socket, &QTcpSocket::readyRead, this, &StreamReceiver::readAvailable);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &StreamReceiver::socketFailed);
-    m_socket->connectToHost(m_request.host, m_request.port);
+    // Unbuffered: reads go from the system straight into the resync buffer, and what is not read
+    // yet stays with TCP, which holds the receiver back.
+    m_socket->connectToHost(m_request.host, m_request.port,
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void StreamReceiver::sendRequest()
@@ -87,6 +88,8 @@ void StreamReceiver::readAvailable()
         const std::span<std::uint8_t> space = m_resync.space();
         const qint64 got = m_socket->read(reinterpret_cast<char*>(space.data()),
                                           static_cast<qint64>(space.size()));
+        if (got < 0)
+            readFailed();
         if (got <= 0)
             break;
         m_sinceData.start();
@@ -99,6 +102,10 @@ void StreamReceiver::readAvailable()
 bool StreamReceiver::readHeader()
 {
     m_header += m_socket->read(MaxHeaderSize - m_header.size());
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        readFailed();
+        return false;
+    }
     if (m_header.size() < 5)
         return false;
     qsizetype streamStart = 0; // a server without a header sends the stream at once
@@ -141,6 +148,12 @@ void StreamReceiver::watch()
         giveUp(Interruption::ConnectFailed, reasonText(QAbstractSocket::SocketTimeoutError, {}));
     else
         giveUp(Interruption::Stalled, {});
+}
+
+void StreamReceiver::readFailed()
+{
+    // An unbuffered socket reports a failed read (a reset, the end of the stream) only there.
+    socketFailed(m_socket->error());
 }
 
 void StreamReceiver::socketFailed(QAbstractSocket::SocketError error)

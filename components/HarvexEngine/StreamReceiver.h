@@ -57,6 +57,7 @@ private:
     void readAvailable();
     bool readHeader();
     void watch();
+    void readFailed();
     void socketFailed(QAbstractSocket::SocketError error);
     void giveUp(Interruption why, const QString& detail);
     void dropSocket();

@@ -1,5 +1,5 @@
 // Records from a receiver's stream server with the capture component, printing its reports:
-//   harvexcap --address HOST[:PORT] --video-pid N [--audio-pids "N M"]
+//   harvexcap --address HOST --video-pid N [--audio-pids "N M"]
 //             (--ps FILE [--split MB] | --es VIDEO_FILE AUDIO_FILE)
 //             [--seconds S] [--stall-timeout MS] [--retry MS] [--file-size-limit BYTES]
 // It stops after --seconds or on SIGINT/SIGTERM. Lines: "M <message>", "S <name>: <state>",
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption address("address", "Receiver as host[:port].", "host");
+    const QCommandLineOption address("address", "Receiver host; the stream comes from its port 31339.", "host");
     const QCommandLineOption videoPid("video-pid", "Video PID, decimal (0: none).", "pid", "0");
     const QCommandLineOption audioPids("audio-pids", "Audio PIDs, decimal, blank-separated.",
                                        "pids");
@@ -119,12 +119,11 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     const qint64 limitMs =
         parser.isSet(seconds) ? qint64(parser.value(seconds).toDouble() * 1000) : -1;
-    bool firstByteSeen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!firstByteSeen && QFileInfo(firstFile).size() > 0) {
-            firstByteSeen = true;
+        if (poll.interval() == 1 && QFileInfo(firstFile).size() > 0) {
             PrintingCallback::print(QStringLiteral("F %1").arg(sinceStart.elapsed()));
+            poll.setInterval(50);
         }
         if (interrupted || (limitMs >= 0 && sinceStart.elapsed() >= limitMs)) {
             process->Stop();

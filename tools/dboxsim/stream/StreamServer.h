@@ -38,12 +38,15 @@ public:
     // `count` continuity errors.
     void dropPackets(int pid, int count);
 
+    // Connections accepted and ended so far, and bytes sent on all of them.
     int connectionCount() const { return m_stats->connections; }
+    int finishedCount() const { return m_stats->finished; }
     qint64 bytesSent() const { return m_stats->bytesSent; }
 
     struct Statistics
     {
         std::atomic<int> connections{0};
+        std::atomic<int> finished{0};
         std::atomic<qint64> bytesSent{0};
     };
 

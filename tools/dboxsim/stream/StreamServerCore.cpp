@@ -58,6 +58,7 @@ void StreamServerCore::acceptConnections()
         auto* connection = new StreamConnection(socket, *this);
         m_connections.append(connection);
         connect(connection, &StreamConnection::finished, this, [this, connection] {
+            ++m_stats->finished;
             m_connections.removeOne(connection);
             connection->deleteLater();
         });
