@@ -47,7 +47,11 @@ public:
         m_process.start(program(), QStringList{"--address", m_address, "--http-port",
                                                QString::number(m_httpPort)} +
                                        options);
-        const QString line = nextEvent(10000);
+        QString line = nextEvent(10000);
+        // With --stream the stream server reports next; its line is no command's answer.
+        if ((line.startsWith("listening ") || line.startsWith("refusing ")) &&
+            options.contains("--stream"))
+            line = nextEvent(20000).startsWith("streaming ") ? line : QString();
         if (line.startsWith("listening ") || line.startsWith("refusing "))
             return true;
         m_error = QStringLiteral("dboxsim did not start: %1 %2")
