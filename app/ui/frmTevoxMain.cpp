@@ -41,6 +41,10 @@ frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget
     setObjectName("frmTevoxMain");
     setWindowIcon(TevoxPictures::windowIcon());
     setFixedSize(ClientSize);
+    // The layout was drawn for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8);
+    setFont(dialogFont);
     for (const char* key : {"Disconnected", "Connected", "Streaming"})
         imlTrayIcon.insert(key, TevoxPictures::trayPicture(key));
     buildControls();
@@ -72,6 +76,7 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
     field->setGeometry(fieldBox);
     field->setEnabled(false);
     field->setFrame(false);
+    field->setTextMargins(3, 0, 0, 0);
     QPalette buttonFace = field->palette();
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
     buttonFace.setColor(QPalette::Disabled, QPalette::Base, palette().color(QPalette::Button));
@@ -101,7 +106,7 @@ void frmTevoxMain::buildControls()
     txtMessages->setReadOnly(true);
     txtMessages->setFrameShape(QFrame::NoFrame);
     txtMessages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtMessages->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtMessages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette inactiveBorder = txtMessages->palette();
     inactiveBorder.setColor(QPalette::Base, palette().color(QPalette::Window));
     txtMessages->setPalette(inactiveBorder);
@@ -174,8 +179,12 @@ void frmTevoxMain::showProgramme(const QStringList& fields)
 {
     const QStringList order{"txtChannelName", "txtEPGTitle", "txtEPGID",
                             "txtONIDSID",     "txtVideoPID", "txtAudioPID"};
-    for (int i = 0; i < order.size() && i < fields.size(); ++i)
-        findChild<QLineEdit*>(order[i])->setText(fields[i]);
+    for (int i = 0; i < order.size() && i < fields.size(); ++i) {
+        auto* field = findChild<QLineEdit*>(order[i]);
+        field->setText(fields[i]);
+        // Show the beginning of a long value, not its end.
+        field->setCursorPosition(0);
+    }
 }
 
 void frmTevoxMain::appendMessages(const QString& text)
