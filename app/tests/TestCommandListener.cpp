@@ -1,4 +1,6 @@
+#include "EncoderChain.h"
 #include "FakeStatusView.h"
+#include "ProgramFolder.h"
 #include "ProgramObjects.h"
 #include "RecordingServer.h"
 
@@ -177,6 +179,22 @@ private slots:
         command.replace("UTF-8", "iso-8859-1");
         f.send({command});
         QCOMPARE(f.view.programme.value(1), QString::fromUtf8("Müller"));
+    }
+
+    void stopStartsTheEncoderChainWhenAsked()
+    {
+        QTemporaryDir programFolder;
+        setProgramFolder(programFolder.path());
+        Fixture f(32109);
+        f.send({recordCommand()});
+        f.send({stopCommand()});
+        QCOMPARE(EncoderChain::instance().waitTimerId(), 0);
+
+        f.settings->setSItem("StartMPEG2Encoder", "1");
+        f.send({recordCommand()});
+        f.send({stopCommand()});
+        QVERIFY(EncoderChain::instance().waitTimerId() != 0);
+        setProgramFolder({});
     }
 
     void busyPortKeepsTheProgramRunning()
