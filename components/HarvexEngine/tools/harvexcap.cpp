@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption address("address", "Receiver host; the stream comes from its port 31339.", "host");
+    const QCommandLineOption address(
+        "address", "Receiver host; the stream comes from its port 31339.", "host");
     const QCommandLineOption videoPid("video-pid", "Video PID, decimal (0: none).", "pid", "0");
     const QCommandLineOption audioPids("audio-pids", "Audio PIDs, decimal, blank-separated.",
                                        "pids");
