@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     options.address = QHostAddress(FastAddress);
     options.width = 720;
     options.height = 576;
-    options.videoBitRate = 6000000;
+    options.videoBitRate = 5000000;
     options.asFastAsPossible = true;
     options.streamSeconds = minutes * 60;
     StreamServer fast(options);

@@ -8,11 +8,13 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 }
 
 namespace {
 
 constexpr int AvioBufferSize = 64 * 1024;
+constexpr std::int64_t MuxRate = 40000000; // bit/s, well above any SD broadcast
 constexpr int FileExists = 58;
 constexpr int PathAccessError = 75;
 
@@ -98,6 +100,9 @@ bool ProgramStreamWriter::openMuxer()
                                     reinterpret_cast<std::uint8_t*>(buffer), size);
         }
     }
+    // The muxer paces its clock by the mux rate it derives from the declared bit rates; a
+    // broadcast above its declaration would make it queue without end. Declaring more is harmless.
+    av_opt_set_int(m_muxer->priv_data, "muxrate", MuxRate, 0);
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(AvioBufferSize));
     m_muxer->pb =
         avio_alloc_context(buffer, AvioBufferSize, 1, this, nullptr, writeToFile, nullptr);

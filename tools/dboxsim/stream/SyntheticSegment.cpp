@@ -97,7 +97,8 @@ EncodedStream encodeVideo(const StreamServerOptions& options)
         c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
         av_opt_set_int(c->priv_data, "sc_threshold", 1000000000, 0);
         c->bit_rate = options.videoBitRate;
-        c->rc_max_rate = options.videoBitRate * 3 / 2;
+        // The declared maximum holds what the encoder makes: muxers pace themselves by it.
+        c->rc_max_rate = options.videoBitRate * 2;
         c->rc_buffer_size = options.videoBitRate;
     });
     Frame frame(av_frame_alloc());
