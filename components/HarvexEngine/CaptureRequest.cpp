@@ -16,7 +16,7 @@ ComError invalid(const QString& what)
 }
 
 // The receiver's address as the settings hold it: "host", or "host:port" with the port of its web
-// interface. The stream server always listens on DefaultPort of that host.
+// interface. The stream server always listens on StreamPort of that host.
 QString hostOf(const QString& address)
 {
     const QString trimmed = address.trimmed();
@@ -82,7 +82,7 @@ QByteArray CaptureRequest::httpRequest() const
 
 QString CaptureRequest::endpoint() const
 {
-    return QStringLiteral("%1:%2").arg(host).arg(port);
+    return QStringLiteral("%1:%2").arg(host).arg(StreamPort);
 }
 
 QString pidText(int pid)

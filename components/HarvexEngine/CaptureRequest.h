@@ -9,10 +9,10 @@
 // What one capture asks the receiver for, checked.
 struct CaptureRequest
 {
-    static constexpr quint16 DefaultPort = 31339;
+    // The receiver's TS stream server.
+    static constexpr quint16 StreamPort = 31339;
 
     QString host;
-    quint16 port = DefaultPort;
     int videoPid = 0; // 0: no video
     QList<int> audioPids;
     HarvexCapture::Timing timing;

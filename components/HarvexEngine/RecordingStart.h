@@ -27,7 +27,6 @@ public:
     // The capture ends: whatever waits is written.
     void finish();
 
-    bool begun() const { return m_begun; }
     // Play time written so far, from the first PID of the recording.
     std::int64_t playTicks() const;
 

@@ -71,7 +71,7 @@ void StreamReceiver::connectNow()
     connect(m_socket, &QTcpSocket::errorOccurred, this, &StreamReceiver::socketFailed);
     // Unbuffered: reads go from the system straight into the resync buffer, and what is not read
     // yet stays with TCP, which holds the receiver back.
-    m_socket->connectToHost(m_request.host, m_request.port,
+    m_socket->connectToHost(m_request.host, CaptureRequest::StreamPort,
                             QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 

@@ -14,9 +14,6 @@ public:
 
     // pts and dts in, placed values out; false: drop the unit.
     bool place(std::int64_t& pts, std::int64_t& dts);
-    // Placed DTS of the last unit, and the usual step between units.
-    std::int64_t last() const { return m_lastOut; }
-    std::int64_t step() const { return m_step; }
 
 private:
     std::optional<std::int64_t>& m_origin;

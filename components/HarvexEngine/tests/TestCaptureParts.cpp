@@ -128,7 +128,8 @@ void TestCaptureParts::requests()
 
     const CaptureRequest parsed = CaptureRequest::parse(address, videoPid, Variant(audioPids), {});
     QCOMPARE(parsed.host, host);
-    QCOMPARE(parsed.port, quint16(31339));
+    QCOMPARE(parsed.endpoint(), host + ":31339"); // a port given is the web interface's
+
     QCOMPARE(parsed.httpRequest(), request);
 }
 

@@ -24,7 +24,6 @@ public:
     // Prepares the stream and listens. False with errorString() when that fails.
     bool start();
     QString errorString() const { return m_error; }
-    const StreamServerOptions& options() const { return m_options; }
 
     // Faults. A stall cuts every connection in the middle of a packet and sends nothing, also to
     // connections opened meanwhile, for `msecs`; the paced stream goes on meanwhile (live), so the
