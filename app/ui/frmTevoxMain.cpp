@@ -81,6 +81,8 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
     buttonFace.setColor(QPalette::Disabled, QPalette::Base, palette().color(QPalette::Button));
     field->setPalette(buttonFace);
+    // A caption a little wider than designed stays readable over the box's edge.
+    label->raise();
     return field;
 }
 
