@@ -12,11 +12,6 @@ using namespace TevoxEngine10;
 
 namespace {
 
-QString key(int member)
-{
-    return QString::number(member);
-}
-
 QString greetingPath(const QString& httpdVersion)
 {
     if (httpdVersion == "1")
@@ -54,17 +49,17 @@ bool clsTevoxEngine::Connect()
                           !getPage("/control/info").isEmpty();
     if (!answered) {
         for (int member : {Info, Version, Settings, httpdversion})
-            m_receiverTable->setSItem(key(member), QString());
+            m_receiverTable->setSItem(tableKey(member), QString());
         announce(Disconnected);
         return false;
     }
 
-    m_receiverTable->setSItem(key(Info), getPage("/control/info"));
-    m_receiverTable->setSItem(key(Version), getPage("/control/info?version"));
-    m_receiverTable->setSItem(key(Settings), getPage("/control/info?settings"));
-    m_receiverTable->setSItem(key(httpdversion), getPage("/control/info?httpdversion"));
+    m_receiverTable->setSItem(tableKey(Info), getPage("/control/info"));
+    m_receiverTable->setSItem(tableKey(Version), getPage("/control/info?version"));
+    m_receiverTable->setSItem(tableKey(Settings), getPage("/control/info?settings"));
+    m_receiverTable->setSItem(tableKey(httpdversion), getPage("/control/info?httpdversion"));
 
-    const QString greeting = greetingPath(m_receiverTable->sItem(key(httpdversion)));
+    const QString greeting = greetingPath(m_receiverTable->sItem(tableKey(httpdversion)));
     if (!greeting.isEmpty())
         getPage(greeting);
 
@@ -95,7 +90,7 @@ void clsTevoxEngine::sayFarewell()
 {
     if (!m_receiverTable || !m_settings)
         return;
-    const QString farewell = farewellPath(m_receiverTable->sItem(key(httpdversion)));
+    const QString farewell = farewellPath(m_receiverTable->sItem(tableKey(httpdversion)));
     if (farewell.isEmpty())
         return;
     try {

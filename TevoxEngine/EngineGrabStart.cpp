@@ -18,11 +18,6 @@ namespace {
 constexpr int ElementaryStreams = 0;
 constexpr int ProgramStream = 1;
 
-QString key(int member)
-{
-    return QString::number(member);
-}
-
 // The whole value of selected="...": decimal PIDs of any length, several separated by blanks.
 QString selectedAudioPids(const QString& command)
 {
@@ -71,12 +66,12 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     m_epgTitle = GetXMLValue(sXMLData, "epgtitle");
     m_audioPid = selectedAudioPids(sXMLData);
 
-    m_streamTable->setSItem(key(ChannelName), m_channelName);
-    m_streamTable->setSItem(key(EPGTitle), m_epgTitle);
-    m_streamTable->setSItem(key(EPGID), m_epgId);
-    m_streamTable->setSItem(key(ONIDSID), m_onidSid);
-    m_streamTable->setSItem(key(VideoPID), m_videoPid);
-    m_streamTable->setSItem(key(AudioPID), m_audioPid);
+    m_streamTable->setSItem(tableKey(ChannelName), m_channelName);
+    m_streamTable->setSItem(tableKey(EPGTitle), m_epgTitle);
+    m_streamTable->setSItem(tableKey(EPGID), m_epgId);
+    m_streamTable->setSItem(tableKey(ONIDSID), m_onidSid);
+    m_streamTable->setSItem(tableKey(VideoPID), m_videoPid);
+    m_streamTable->setSItem(tableKey(AudioPID), m_audioPid);
 
     const int streamType = m_settings->nItem("HarvexEngineStreamType");
     const QString folder = m_settings->sItem("TevoxGrabPath");
@@ -99,11 +94,11 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
 
     m_capture = std::make_unique<HarvexCapture>();
 
-    m_fileTable->setSItem(key(M2PFile), m_programStreamPath);
-    m_fileTable->setSItem(key(M2AFile), m_audioPath);
-    m_fileTable->setSItem(key(M2VFile), m_videoPath);
-    m_fileTable->setSItem(key(LOGFile), m_logPath);
-    m_fileTable->setSItem(key(EPGFile), m_epgPath);
+    m_fileTable->setSItem(tableKey(M2PFile), m_programStreamPath);
+    m_fileTable->setSItem(tableKey(M2AFile), m_audioPath);
+    m_fileTable->setSItem(tableKey(M2VFile), m_videoPath);
+    m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
+    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
 
     startCapture(streamType);
     announce(Streaming);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The enumerations of the engine's type library. The last three name the keys of the
 // information tables: a member's key is the decimal text of its value ("1" for ChannelName).
 namespace TevoxEngine10 {
@@ -37,5 +39,11 @@ enum dBoxInfo : int
     Settings = 3,
     httpdversion = 4
 };
+
+// The key of a member in its information table.
+inline QString tableKey(int member)
+{
+    return QString::number(member);
+}
 
 } // namespace TevoxEngine10

@@ -14,14 +14,18 @@ class WinsockControl : public QObject
     Q_OBJECT
 
 public:
-    enum State : short { Closed = 0, Listening = 2, Connected = 7 };
+    enum State : short
+    {
+        Closed = 0,
+        Listening = 2,
+        Connected = 7
+    };
 
     explicit WinsockControl(QObject* parent = nullptr);
     ~WinsockControl() override;
 
     State state() const { return m_state; }
     void setLocalPort(long port) { m_localPort = port; }
-    long localPort() const { return m_localPort; }
 
     // Listens on every local address; false when the port is invalid or in use.
     bool listen();

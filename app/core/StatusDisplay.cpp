@@ -88,7 +88,7 @@ void StatusDisplay::showProgramme()
         return;
     QStringList fields;
     for (int member : {ChannelName, EPGTitle, EPGID, ONIDSID, VideoPID, AudioPID})
-        fields << stream->sItem(QString::number(member));
+        fields << stream->sItem(tableKey(member));
     m_view.showProgramme(fields);
 }
 
