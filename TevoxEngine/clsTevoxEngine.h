@@ -39,6 +39,8 @@ public:
     bool Connect();
     void GrabStart(const QString& sXMLData);
     void GrabStop();
+    // The summary line of the recording stopped last (duration, size, errors); empty before.
+    QString LastSummary() const { return m_lastSummary; }
 
     // IHarvexProcessCallback
     void OnMessage(const QString& sMessage) override;
@@ -47,6 +49,9 @@ public:
 signals:
     // Delivered directly: the handler runs before the announcing operation goes on.
     void ConnectionStateChanged(int nConnectionState);
+    // What spoils the running recording, in short ("Aufnahme gestört: keine Daten vom
+    // Receiver"); an empty text once it is over.
+    void RecordingProblem(const QString& problem);
 
 private:
     void announce(TevoxEngine10::ConnectionState state);
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<IHarvexProcess> m_process;
     QString m_pendingMessages;
     QString m_logText;
+    QString m_lastSummary;
 
     QString m_channelName;
     QString m_epgTitle;

@@ -25,7 +25,35 @@ void StatusDisplay::setEngine(std::shared_ptr<clsTevoxEngine> engine)
 
 void StatusDisplay::ShowConnectionState(int state)
 {
-    switch (state) {
+    if (state < Connected || state > Streaming)
+        return;
+    m_connectionState = state;
+    showTrayState();
+}
+
+void StatusDisplay::setProblem(Problem cause, const QString& text)
+{
+    m_problems.insert(cause, text);
+    m_newestProblem = cause;
+    showTrayState();
+}
+
+void StatusDisplay::clearProblem(Problem cause)
+{
+    if (m_problems.remove(cause) == 0)
+        return;
+    if (!m_problems.isEmpty())
+        m_newestProblem = m_problems.lastKey();
+    showTrayState();
+}
+
+void StatusDisplay::showTrayState()
+{
+    if (!m_problems.isEmpty()) {
+        m_view.showTrayState("Problem", ProgramName + " - " + m_problems.value(m_newestProblem));
+        return;
+    }
+    switch (m_connectionState) {
     case Connected:
         m_view.showTrayState("Connected", ProgramName + " - " + "verbunden mit " +
                                               m_settings->sItem("DBoxIPAdress"));

@@ -3,6 +3,7 @@
 #include "StatusView.h"
 #include "clsTevoxEngine.h"
 
+#include <QMap>
 #include <QObject>
 #include <QTimer>
 
@@ -20,8 +21,15 @@ public:
     StatusDisplay(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                   QObject* parent = nullptr);
 
+    // Causes of the "Problem" tray state; each is set and cleared on its own.
+    enum class Problem { CommandPort, Settings, Recording };
+
     void setEngine(std::shared_ptr<clsTevoxEngine> engine);
     void ShowConnectionState(int state);
+    // The tray shows "Problem" with "Tevox - <text>" while any cause is set; the newest wins.
+    void setProblem(Problem cause, const QString& text);
+    // Once no cause is left, the tray shows the connection state again.
+    void clearProblem(Problem cause);
     void setRefreshEnabled(bool enabled);
     bool refreshEnabled() const { return moTimer.isActive(); }
     void showProgramme();
@@ -34,9 +42,13 @@ public:
 
 private:
     void moTimer_Timer();
+    void showTrayState();
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusView& m_view;
     std::shared_ptr<clsTevoxEngine> m_engine;
     QTimer moTimer;
+    int m_connectionState = 0;
+    QMap<Problem, QString> m_problems;
+    Problem m_newestProblem = Problem::CommandPort;
 };

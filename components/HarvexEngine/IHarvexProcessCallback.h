@@ -12,4 +12,7 @@ public:
     virtual ~IHarvexProcessCallback() = default;
     virtual void OnMessage(const QString& sMessage) = 0;
     virtual void OnStateChange(const QString& sName, const QString& sState) = 0;
+    // Whether stream data reaches the capture: false once none came for 10 s (or no connection
+    // could be made), true when it flows again. Sent on changes only; a caller may ignore it.
+    virtual void OnDataFlow(bool flowing) { (void)flowing; }
 };
