@@ -1,12 +1,13 @@
 #include "QtToolTipWindowApi.h"
 
 #include "ToolTipWindow.h"
+#include "WindowHandles.h"
 
 namespace {
 
-ToolTipWindow* toolTipWindow(WId window)
+ToolTipWindow* toolTipWindow(WindowHandle window)
 {
-    return window ? qobject_cast<ToolTipWindow*>(QWidget::find(window)) : nullptr;
+    return window ? qobject_cast<ToolTipWindow*>(widgetOf(window)) : nullptr;
 }
 
 } // namespace
@@ -20,22 +21,22 @@ bool QtToolTipWindowApi::initCommonControlsEx(std::uint32_t size, std::uint32_t 
     return true;
 }
 
-WId QtToolTipWindowApi::createWindowEx(const WindowCreation& creation)
+WindowHandle QtToolTipWindowApi::createWindowEx(const WindowCreation& creation)
 {
     const bool toolTipClass = creation.className.compare(QLatin1String(ToolTipApi::ToolTipClass),
                                                          Qt::CaseInsensitive) == 0;
     if (!toolTipClass || !m_toolTipClassRegistered)
         return 0;
-    QWidget* owner = creation.owner ? QWidget::find(creation.owner) : nullptr;
+    QWidget* owner = widgetOf(creation.owner);
     if (creation.owner && !owner)
         return 0; // not a window
     auto* window =
         new ToolTipWindow(owner, creation.style, creation.exStyle & ToolTipApi::TopmostExStyle);
-    return window->winId();
+    return windowHandle(window);
 }
 
-bool QtToolTipWindowApi::setWindowPos(WId window, std::intptr_t insertAfter, int, int, int, int,
-                                      std::uint32_t)
+bool QtToolTipWindowApi::setWindowPos(WindowHandle window, std::intptr_t insertAfter, int, int, int,
+                                      int, std::uint32_t)
 {
     // A tooltip window places and sizes itself whenever it shows; only its z-order stays.
     ToolTipWindow* toolTip = toolTipWindow(window);
@@ -46,14 +47,14 @@ bool QtToolTipWindowApi::setWindowPos(WId window, std::intptr_t insertAfter, int
     return true;
 }
 
-bool QtToolTipWindowApi::destroyWindow(WId window)
+bool QtToolTipWindowApi::destroyWindow(WindowHandle window)
 {
     ToolTipWindow* toolTip = toolTipWindow(window);
     delete toolTip;
     return toolTip != nullptr;
 }
 
-std::intptr_t QtToolTipWindowApi::addTool(WId window, const ToolInfo& tool)
+std::intptr_t QtToolTipWindowApi::addTool(WindowHandle window, const ToolInfo& tool)
 {
     ToolTipWindow* toolTip = toolTipWindow(window);
     if (!toolTip || tool.cbSize < ToolInfo::FirstFormSize)
@@ -62,7 +63,8 @@ std::intptr_t QtToolTipWindowApi::addTool(WId window, const ToolInfo& tool)
     return 1;
 }
 
-std::intptr_t QtToolTipWindowApi::setTitle(WId window, std::intptr_t icon, const QString& title)
+std::intptr_t QtToolTipWindowApi::setTitle(WindowHandle window, std::intptr_t icon,
+                                           const QString& title)
 {
     ToolTipWindow* toolTip = toolTipWindow(window);
     if (!toolTip)
@@ -71,10 +73,17 @@ std::intptr_t QtToolTipWindowApi::setTitle(WId window, std::intptr_t icon, const
     return 1;
 }
 
-std::intptr_t QtToolTipWindowApi::setDelayTime(WId window, std::intptr_t which, std::intptr_t time)
+std::intptr_t QtToolTipWindowApi::setDelayTime(WindowHandle window, std::intptr_t which,
+                                               std::intptr_t time)
 {
     ToolTipWindow* toolTip = toolTipWindow(window);
     if (toolTip)
         toolTip->setDelayTime(which, time);
     return 0;
+}
+
+ToolTipWindowApi& defaultToolTipWindowApi()
+{
+    static QtToolTipWindowApi qtWindows;
+    return qtWindows;
 }

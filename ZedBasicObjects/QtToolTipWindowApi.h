@@ -8,14 +8,15 @@ class QtToolTipWindowApi : public ToolTipWindowApi
 {
 public:
     bool initCommonControlsEx(std::uint32_t size, std::uint32_t classes) override;
-    WId createWindowEx(const WindowCreation& creation) override;
-    bool setWindowPos(WId window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
+    WindowHandle createWindowEx(const WindowCreation& creation) override;
+    bool setWindowPos(WindowHandle window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
                       std::uint32_t flags) override;
-    bool destroyWindow(WId window) override;
+    bool destroyWindow(WindowHandle window) override;
 
-    std::intptr_t addTool(WId window, const ToolInfo& tool) override;
-    std::intptr_t setTitle(WId window, std::intptr_t icon, const QString& title) override;
-    std::intptr_t setDelayTime(WId window, std::intptr_t which, std::intptr_t time) override;
+    std::intptr_t addTool(WindowHandle window, const ToolInfo& tool) override;
+    std::intptr_t setTitle(WindowHandle window, std::intptr_t icon, const QString& title) override;
+    std::intptr_t setDelayTime(WindowHandle window, std::intptr_t which,
+                               std::intptr_t time) override;
 
 private:
     bool m_toolTipClassRegistered = false;

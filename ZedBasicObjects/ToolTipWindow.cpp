@@ -1,5 +1,7 @@
 #include "ToolTipWindow.h"
 
+#include "WindowHandles.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -103,7 +105,7 @@ void ToolTipWindow::addTool(const ToolInfo& tool)
     const std::uint32_t watched = ToolTipApi::IdIsHwnd | ToolTipApi::Subclass;
     if ((tool.uFlags & watched) != watched)
         return;
-    QWidget* widget = QWidget::find(tool.uId);
+    QWidget* widget = widgetOf(tool.uId);
     if (!widget)
         return;
     m_tools.append({tool.uFlags, widget, tool.lpszText.value_or(QString())});

@@ -1,15 +1,12 @@
 #include "ToolTipWindowApi.h"
 
-#include "QtToolTipWindowApi.h"
-
 namespace {
 ToolTipWindowApi* installedApi = nullptr;
 }
 
 ToolTipWindowApi& ToolTipWindowApi::current()
 {
-    static QtToolTipWindowApi qtWindows;
-    return installedApi ? *installedApi : qtWindows;
+    return installedApi ? *installedApi : defaultToolTipWindowApi();
 }
 
 void ToolTipWindowApi::install(ToolTipWindowApi* api)

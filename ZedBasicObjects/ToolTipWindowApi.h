@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
 
 // The window functions the tooltip wrapper calls in place of the common-controls tooltip window.
-// Window handles are Qt window ids (QWidget::winId(), found again with QWidget::find); 0 is no
-// window. The Qt implementation serves by default; tests install their own.
+// Window handles stand for widgets (see WindowHandles.h in the Qt layer); 0 is no window. The Qt
+// layer serves by default where the program has widgets; tests install their own.
+using WindowHandle = quintptr;
+
 namespace ToolTipApi {
 constexpr std::uint32_t InitCommonControlsSize = 8;
 constexpr std::uint32_t Win95Classes = 0xFF; // ICC_WIN95_CLASSES
@@ -71,7 +72,7 @@ struct WindowCreation
     int y = 0;
     int width = 0;
     int height = 0;
-    WId owner = 0;
+    WindowHandle owner = 0;
     std::intptr_t menu = 0;
     std::int32_t instance = 0;
 };
@@ -83,8 +84,8 @@ struct ToolInfo
 
     std::uint32_t cbSize = 0;
     std::uint32_t uFlags = 0;
-    WId hwnd = 0; // the window that contains the tool
-    WId uId = 0;  // with IdIsHwnd: the tool's own window
+    WindowHandle hwnd = 0; // the window that contains the tool
+    WindowHandle uId = 0;  // with IdIsHwnd: the tool's own window
     int left = 0;
     int top = 0;
     int right = 0;
@@ -101,17 +102,22 @@ public:
     // Registers window classes; the tooltip class needs TabClasses.
     virtual bool initCommonControlsEx(std::uint32_t size, std::uint32_t classes) = 0;
     // The new window's handle, or 0 when it could not be made.
-    virtual WId createWindowEx(const WindowCreation& creation) = 0;
-    virtual bool setWindowPos(WId window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
-                              std::uint32_t flags) = 0;
-    virtual bool destroyWindow(WId window) = 0;
+    virtual WindowHandle createWindowEx(const WindowCreation& creation) = 0;
+    virtual bool setWindowPos(WindowHandle window, std::intptr_t insertAfter, int x, int y, int cx,
+                              int cy, std::uint32_t flags) = 0;
+    virtual bool destroyWindow(WindowHandle window) = 0;
 
     // The messages to a tooltip window (TTM_ADDTOOL, TTM_SETTITLE, TTM_SETDELAYTIME).
-    virtual std::intptr_t addTool(WId window, const ToolInfo& tool) = 0;
-    virtual std::intptr_t setTitle(WId window, std::intptr_t icon, const QString& title) = 0;
-    virtual std::intptr_t setDelayTime(WId window, std::intptr_t which, std::intptr_t time) = 0;
+    virtual std::intptr_t addTool(WindowHandle window, const ToolInfo& tool) = 0;
+    virtual std::intptr_t setTitle(WindowHandle window, std::intptr_t icon,
+                                   const QString& title) = 0;
+    virtual std::intptr_t setDelayTime(WindowHandle window, std::intptr_t which,
+                                       std::intptr_t time) = 0;
 
-    // The layer new tooltip objects use; installing nullptr brings back the Qt implementation.
+    // The layer new tooltip objects use; installing nullptr brings back the default one.
     static ToolTipWindowApi& current();
     static void install(ToolTipWindowApi* api);
 };
+
+// The Qt layer in a program with widgets; without widgets, a layer that makes no windows.
+ToolTipWindowApi& defaultToolTipWindowApi();

@@ -16,7 +16,7 @@ clsZedToolTip::~clsZedToolTip()
     DestroyToolTipWindow();
 }
 
-bool clsZedToolTip::Init(WId lHWndForm, std::int32_t lHInstance, std::int32_t nFlags)
+bool clsZedToolTip::Init(WindowHandle lHWndForm, std::int32_t lHInstance, std::int32_t nFlags)
 {
     DestroyToolTipWindow();
     m_api.initCommonControlsEx(ToolTipApi::InitCommonControlsSize, ToolTipApi::Win95Classes);
@@ -37,8 +37,8 @@ bool clsZedToolTip::Init(WId lHWndForm, std::int32_t lHInstance, std::int32_t nF
     return true;
 }
 
-void clsZedToolTip::AddToolTip(WId lHWndContainer, WId lHWndControl, std::int32_t nFlags,
-                               const QString& sText)
+void clsZedToolTip::AddToolTip(WindowHandle lHWndContainer, WindowHandle lHWndControl,
+                               std::int32_t nFlags, const QString& sText)
 {
     if (!m_toolTipWindow)
         return;

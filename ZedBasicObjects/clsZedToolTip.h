@@ -5,7 +5,6 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -56,8 +55,8 @@ public:
 
     // Always true, also when the window could not be made: then every other operation does
     // nothing.
-    bool Init(WId lHWndForm, std::int32_t lHInstance, std::int32_t nFlags);
-    void AddToolTip(WId lHWndContainer, WId lHWndControl, std::int32_t nFlags,
+    bool Init(WindowHandle lHWndForm, std::int32_t lHInstance, std::int32_t nFlags);
+    void AddToolTip(WindowHandle lHWndContainer, WindowHandle lHWndControl, std::int32_t nFlags,
                     const QString& sText = QString());
     QString Title() const;
     void setTitle(const QString& newTitle);
@@ -68,7 +67,7 @@ private:
     void DestroyToolTipWindow();
 
     ToolTipWindowApi& m_api;
-    WId m_toolTipWindow = 0;
+    WindowHandle m_toolTipWindow = 0;
     std::int32_t m_instance = 0;
     std::int16_t m_icon = ttNoIcon;
     QString m_title;

@@ -1,10 +1,15 @@
-# tevox_add_tests(LIBS <targets...> [SOURCES <shared test sources...>] [ENV <VAR=value...>])
-# Every tests/Test*.cpp beside the calling CMakeLists.txt becomes one QtTest program and one CTest test.
+# tevox_add_tests(LIBS <targets...> [SOURCES <shared test sources...>] [ENV <VAR=value...>]
+#                 [EXCLUDE <test names...>])
+# Every tests/Test*.cpp beside the calling CMakeLists.txt becomes one QtTest program and one CTest test,
+# except those named in EXCLUDE.
 function(tevox_add_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;ENV;EXCLUDE" ${ARGN})
     file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/Test*.cpp)
     foreach(test_file ${test_files})
         get_filename_component(test_name ${test_file} NAME_WE)
+        if(test_name IN_LIST ARG_EXCLUDE)
+            continue()
+        endif()
         set(target ${test_name})
         add_executable(${target} ${test_file} ${ARG_SOURCES})
         target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})

@@ -20,15 +20,15 @@ public:
         return true;
     }
 
-    WId createWindowEx(const WindowCreation& creation) override
+    WindowHandle createWindowEx(const WindowCreation& creation) override
     {
         creations << creation;
-        const WId window = failCreation ? 0 : nextWindow++;
+        const WindowHandle window = failCreation ? 0 : nextWindow++;
         log << QStringLiteral("createWindowEx -> %1").arg(window);
         return window;
     }
 
-    bool setWindowPos(WId window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
+    bool setWindowPos(WindowHandle window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
                       std::uint32_t flags) override
     {
         log << QStringLiteral("setWindowPos %1 %2 %3 %4 %5 %6 %7")
@@ -42,33 +42,34 @@ public:
         return true;
     }
 
-    bool destroyWindow(WId window) override
+    bool destroyWindow(WindowHandle window) override
     {
         log << QStringLiteral("destroyWindow %1").arg(window);
         return true;
     }
 
-    std::intptr_t addTool(WId window, const ToolInfo& tool) override
+    std::intptr_t addTool(WindowHandle window, const ToolInfo& tool) override
     {
         tools << tool;
         log << QStringLiteral("addTool %1").arg(window);
         return 1;
     }
 
-    std::intptr_t setTitle(WId window, std::intptr_t icon, const QString& title) override
+    std::intptr_t setTitle(WindowHandle window, std::intptr_t icon, const QString& title) override
     {
         log << QStringLiteral("setTitle %1 %2 %3").arg(window).arg(icon).arg(title);
         return 1;
     }
 
-    std::intptr_t setDelayTime(WId window, std::intptr_t which, std::intptr_t time) override
+    std::intptr_t setDelayTime(WindowHandle window, std::intptr_t which,
+                               std::intptr_t time) override
     {
         log << QStringLiteral("setDelayTime %1 %2 %3").arg(window).arg(which).arg(time);
         return 0;
     }
 
     bool failCreation = false;
-    WId nextWindow = 1001;
+    WindowHandle nextWindow = 1001;
     QStringList log;
     QList<WindowCreation> creations;
     QList<ToolInfo> tools;

@@ -1,4 +1,5 @@
 #include "ToolTipWindow.h"
+#include "WindowHandles.h"
 #include "clsZedToolTip.h"
 
 #include <QApplication>
@@ -22,8 +23,8 @@ struct Form
         window.show();
     }
 
-    WId form() { return window.winId(); }
-    WId control() { return button.winId(); }
+    WindowHandle form() { return windowHandle(&window); }
+    WindowHandle control() { return windowHandle(&button); }
 
     void mouseRestsOnButton()
     {
@@ -109,6 +110,10 @@ void TestToolTipWindow::tipShowsTextTitleAndIcon()
 
     form.mouseLeavesButton();
     QVERIFY(!form.tip()->isVisible());
+
+    // Native windows would lose the form's painting and stacking: the handles never make them.
+    QVERIFY(!form.window.testAttribute(Qt::WA_NativeWindow));
+    QVERIFY(!form.button.testAttribute(Qt::WA_NativeWindow));
 }
 
 void TestToolTipWindow::textAsShown_data()
@@ -241,7 +246,7 @@ void TestToolTipWindow::failedCreationMakesNoWindow()
     Form form;
     clsZedToolTip toolTip;
     auto* gone = new QWidget;
-    const WId noWindow = gone->winId();
+    const WindowHandle noWindow = windowHandle(gone);
     delete gone;
 
     QVERIFY(toolTip.Init(noWindow, 0, clsZedToolTip::ttfAlwaysTip));

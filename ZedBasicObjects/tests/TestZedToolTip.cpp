@@ -41,7 +41,7 @@ void TestZedToolTip::initMakesATopmostToolTipWindow()
     QCOMPARE(creation.style, 0x80000041u);
     for (int value : {creation.x, creation.y, creation.width, creation.height})
         QCOMPARE(value, static_cast<int>(0x80000000));
-    QCOMPARE(creation.owner, WId(4711));
+    QCOMPARE(creation.owner, WindowHandle(4711));
     QCOMPARE(creation.menu, 0);
     QCOMPARE(creation.instance, 77);
 }
@@ -81,8 +81,8 @@ void TestZedToolTip::toolRecord()
     const ToolInfo& tool = api.tools.at(0);
     QCOMPARE(tool.cbSize, 40u);
     QCOMPARE(tool.uFlags, sentFlags);
-    QCOMPARE(tool.hwnd, WId(4711));
-    QCOMPARE(tool.uId, WId(4712));
+    QCOMPARE(tool.hwnd, WindowHandle(4711));
+    QCOMPARE(tool.uId, WindowHandle(4712));
     QCOMPARE(QList<int>({tool.left, tool.top, tool.right, tool.bottom}), QList<int>(4, 0));
     QCOMPARE(tool.hinst, 77);
     if (text.isEmpty())
