@@ -55,6 +55,7 @@ ZedButton::ZedButton(QWidget* parent)
     setForegroundRole(QPalette::ButtonText);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    m_announcedFont = font();
 }
 
 QColor ZedButton::backColor() const
@@ -82,18 +83,6 @@ void ZedButton::setForeColor(const QColor& color)
 bool ZedButton::enabled() const
 {
     return !testAttribute(Qt::WA_ForceDisabled);
-}
-
-void ZedButton::setEnabled(bool enabled)
-{
-    QWidget::setEnabled(enabled);
-    changed("Enabled");
-}
-
-void ZedButton::setFont(const QFont& font)
-{
-    QWidget::setFont(font);
-    changed("Font");
 }
 
 void ZedButton::setImage(const QPixmap& picture)
@@ -135,7 +124,8 @@ void ZedButton::refresh()
 void ZedButton::readProperties(const PropertyBag& bag)
 {
     // Straight into the stores: loading is no change the container must hear of.
-    QWidget::setFont(bag.readProperty(QStringLiteral("Font"), ambientFont()).value<QFont>());
+    m_loading = true;
+    setFont(bag.readProperty(QStringLiteral("Font"), ambientFont()).value<QFont>());
     m_image = bag.readProperty(QStringLiteral("Image")).value<QPixmap>();
     m_imageMouseOver = bag.readProperty(QStringLiteral("ImageMouseOver")).value<QPixmap>();
     m_imageDisabled = bag.readProperty(QStringLiteral("ImageDisabled")).value<QPixmap>();
@@ -145,9 +135,12 @@ void ZedButton::readProperties(const PropertyBag& bag)
     setPaletteColor(QPalette::ButtonText,
                     bag.readProperty(QStringLiteral("ForeColor"), systemColor(QPalette::ButtonText))
                         .value<QColor>());
-    QWidget::setEnabled(bag.readProperty(QStringLiteral("Enabled"), true).toBool());
+    setEnabled(bag.readProperty(QStringLiteral("Enabled"), true).toBool());
     m_multiLine = bag.readProperty(QStringLiteral("MultiLine"), false).toBool();
     m_caption = bag.readProperty(QStringLiteral("Caption"), defaultCaption).toString();
+    m_announcedEnabled = enabled();
+    m_announcedFont = font();
+    m_loading = false;
     requestPaint();
 }
 
@@ -412,9 +405,22 @@ void ZedButton::changeEvent(QEvent* event)
     case QEvent::EnabledChange:
         if (!isEnabled())
             cancelMouseMode();
-        requestPaint();
+        // A parent's change reaches the button too, but only its own flag is a property.
+        if (!m_loading && enabled() != m_announcedEnabled) {
+            m_announcedEnabled = enabled();
+            changed("Enabled");
+        } else {
+            requestPaint();
+        }
         break;
     case QEvent::FontChange:
+        if (!m_loading && testAttribute(Qt::WA_SetFont) && font() != m_announcedFont) {
+            m_announcedFont = font();
+            changed("Font");
+        } else {
+            requestPaint();
+        }
+        break;
     case QEvent::PaletteChange:
         requestPaint();
         break;

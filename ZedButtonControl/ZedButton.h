@@ -12,11 +12,20 @@ class PropertyBag;
 //
 // Back colour, fore colour, enabled state and font are the widget's own (palette roles Button
 // and ButtonText, the enabled flag, the font). Every setter stores the value, announces it with
-// propertyChanged and repaints at once. The events carry Windows codes: buttons 1 left, 2 right,
-// 4 middle; shift keys 1 shift, 2 control, 4 alt; virtual-key codes and ANSI characters.
+// propertyChanged and repaints at once; QWidget's setEnabled and setFont do the same, so the
+// button behaves alike in code, in Designer forms and through the property system. The events carry
+// Windows codes: buttons 1 left, 2 right, 4 middle; shift keys 1 shift, 2 control, 4 alt;
+// virtual-key codes and ANSI characters.
 class ZedButton : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QPixmap image READ image WRITE setImage)
+    Q_PROPERTY(QPixmap imageMouseOver READ imageMouseOver WRITE setImageMouseOver)
+    Q_PROPERTY(QPixmap imageDisabled READ imageDisabled WRITE setImageDisabled)
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(QColor foreColor READ foreColor WRITE setForeColor)
+    Q_PROPERTY(bool multiLine READ multiLine WRITE setMultiLine)
 
 public:
     explicit ZedButton(QWidget* parent = nullptr);
@@ -26,10 +35,6 @@ public:
     QColor foreColor() const;
     void setForeColor(const QColor& color);
     bool enabled() const; // the button's own flag, whatever its parents say
-    // setEnabled and setFont hide QWidget's: called through a QWidget they neither announce the
-    // change nor repaint at once (the button still repaints, later).
-    void setEnabled(bool enabled);
-    void setFont(const QFont& font);
     QPixmap image() const { return m_image; }
     void setImage(const QPixmap& picture);
     QPixmap imageMouseOver() const { return m_imageMouseOver; }
@@ -98,6 +103,10 @@ private:
     QString m_caption;
     bool m_pressed = false;
     bool m_multiLine = false;
+    // What was last announced of the widget's own enabled flag and font; loading announces nothing.
+    bool m_announcedEnabled = true;
+    QFont m_announcedFont;
+    bool m_loading = false;
 
     QPixmap m_surface;
     bool m_paintPending = true;

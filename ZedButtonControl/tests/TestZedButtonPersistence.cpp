@@ -19,11 +19,12 @@ QFont bigFont()
     return font;
 }
 
-// Sets one property through its public setter.
+// Sets one property through its public setter; the widget's own ones as any QWidget is set.
 void setByName(ZedButton& button, const QString& name, const QVariant& value)
 {
+    QWidget& widget = button;
     if (name == u"Font")
-        button.setFont(value.value<QFont>());
+        widget.setFont(value.value<QFont>());
     else if (name == u"Image")
         button.setImage(value.value<QPixmap>());
     else if (name == u"ImageMouseOver")
@@ -35,7 +36,7 @@ void setByName(ZedButton& button, const QString& name, const QVariant& value)
     else if (name == u"ForeColor")
         button.setForeColor(value.value<QColor>());
     else if (name == u"Enabled")
-        button.setEnabled(value.toBool());
+        widget.setEnabled(value.toBool());
     else if (name == u"MultiLine")
         button.setMultiLine(value.toBool());
     else if (name == u"Caption")
@@ -107,6 +108,8 @@ private slots:
     void readingIsNoChange();
     void setterStoresThenNotifiesThenRepaints_data() { addChangedValues(); }
     void setterStoresThenNotifiesThenRepaints();
+    void designerFormsSetPropertiesByName();
+    void parentChangesAreNoPropertyChange();
 };
 
 void TestZedButtonPersistence::bagSkipsDefaultsAndKeepsOrder()
@@ -250,6 +253,36 @@ void TestZedButtonPersistence::setterStoresThenNotifiesThenRepaints()
     const QStringList visible{"Font", "Image", "BackColor", "ForeColor", "Enabled", "Caption"};
     if (visible.contains(name))
         QVERIFY(shotOf(*button) != before);
+}
+
+void TestZedButtonPersistence::designerFormsSetPropertiesByName()
+{
+    QWidget form;
+    ZedButton button(&form);
+    QSignalSpy changedSpy(&button, &ZedButton::propertyChanged);
+
+    QVERIFY(button.setProperty("caption", QStringLiteral("Übernehmen")));
+    QVERIFY(button.setProperty("multiLine", true));
+    QVERIFY(button.setProperty("backColor", QColor(Qt::yellow)));
+
+    QCOMPARE(button.caption(), QStringLiteral("Übernehmen"));
+    QVERIFY(button.multiLine());
+    QCOMPARE(button.backColor(), QColor(Qt::yellow));
+    QCOMPARE(changedSpy.count(), 3);
+}
+
+void TestZedButtonPersistence::parentChangesAreNoPropertyChange()
+{
+    QWidget form;
+    ZedButton button(&form);
+    QSignalSpy changedSpy(&button, &ZedButton::propertyChanged);
+
+    form.setEnabled(false);
+    form.setFont(bigFont());
+    form.setEnabled(true);
+
+    QCOMPARE(changedSpy.count(), 0);
+    QVERIFY(button.enabled());
 }
 
 QTEST_MAIN(TestZedButtonPersistence)
