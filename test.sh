@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 
+# ccache keeps a second build of the same sources quick, also from another clone on this machine.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build_dir=build/test
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVOX_SANITIZE=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVOX_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

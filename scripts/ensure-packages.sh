@@ -1,6 +1,6 @@
 # Sourced by test.sh and run.sh: installs the Debian packages that are missing, and only those.
 tevox_packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libavutil-dev
     ffmpeg locales-all
 )
