@@ -1,6 +1,11 @@
 #include "CaptureTexts.h"
 
 #include "CaptureRequest.h"
+#include "SystemErrorText.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 #include <QLocale>
 #include <QStringList>
@@ -150,6 +155,17 @@ QString nextPartTaken(const QString& taken, const QString& current)
 QString unitRefused(int pid, const QString& reason)
 {
     return QStringLiteral("Daten auf PID %1 verworfen: %2").arg(pidText(pid), reason);
+}
+
+QString muxerError(int code)
+{
+    // Invalid data is what the muxer says about timestamps it cannot order.
+    if (code == AVERROR(EINVAL))
+        return QStringLiteral("ungültige Daten oder Zeitstempel (EINVAL)");
+    // FFmpeg returns the system's error numbers negated.
+    if (code < 0 && code > -4096)
+        return systemErrorText(-code);
+    return QStringLiteral("Fehler im Multiplexer (FFmpeg-Fehler %1)").arg(code);
 }
 
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,

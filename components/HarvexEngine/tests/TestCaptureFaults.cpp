@@ -85,7 +85,9 @@ void TestCaptureFaults::resetConnectionReconnects()
     runFor(2000);
     run.process->Stop();
 
-    QCOMPARE(run.callback.count("Verbindung unterbrochen: "), 1);
+    QCOMPARE(run.callback.count("Verbindung unterbrochen: Der Empfänger hat die Verbindung "
+                                "beendet. Neuer Versuch in 0,2 s"),
+             1);
     QCOMPARE(run.callback.count("Verbindungsabbrüche: 1"), 1);
     verifyPlays(run.firstPart());
     QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
@@ -161,7 +163,9 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
 
-    QVERIFY2(output.contains("M Schreibfehler in " + failing), qPrintable(output));
+    // The size limit is an ordinary write error (SIGXFSZ is ignored), told in German.
+    QVERIFY2(output.contains("M Schreibfehler in " + failing + ": Datei zu groß (EFBIG)"),
+             qPrintable(output));
     QVERIFY(output.contains("S Schreiben: Angehalten: Schreibfehler") == goingOn.isEmpty());
     const qint64 size = QFileInfo(run.path(failing)).size();
     QVERIFY(size > 0 && size <= Limit);
