@@ -108,7 +108,7 @@ void StreamConnection::pump()
 bool StreamConnection::wanted(std::int64_t index)
 {
     const int pid = m_core.stream().pid(index);
-    if (!m_pids.test(pid))
+    if (!m_pids.test(pid) || m_core.silenced(pid))
         return false;
     const auto drop = m_drops.find(pid);
     if (drop == m_drops.end() || drop->second.remaining == 0 || !m_core.stream().hasPayload(index))
