@@ -9,6 +9,7 @@ extern "C" {
 
 #include <QLocale>
 #include <QStringList>
+#include <QTime>
 
 #include <cmath>
 
@@ -97,6 +98,17 @@ QString noPictureOnPid(int pid)
 {
     return QStringLiteral("Kein Bild auf PID %1: es wird nur der Ton aufgenommen")
         .arg(pidText(pid));
+}
+
+QString noMoreDataOnPid(int pid, const QTime& since)
+{
+    return QStringLiteral("Keine Daten mehr auf PID %1 seit %2")
+        .arg(pidText(pid), since.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString dataBackOnPid(int pid)
+{
+    return QStringLiteral("Wieder Daten auf PID %1").arg(pidText(pid));
 }
 
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+class QTime;
+
 // Every text the capture shows the user, in one place.
 namespace CaptureTexts {
 
@@ -27,6 +29,8 @@ QString streamFound(int pid, const QString& description);
 QString streamUnsupported(int pid, int streamId);
 QString noDataOnPid(int pid);
 QString noPictureOnPid(int pid);
+QString noMoreDataOnPid(int pid, const QTime& since);
+QString dataBackOnPid(int pid);
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs);
 QString stalled(int stallMs, int retryMs);
 QString connectionLost(const QString& reason, int retryMs);
