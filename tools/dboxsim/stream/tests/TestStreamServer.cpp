@@ -50,7 +50,7 @@ void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops_data()
     QTest::addColumn<double>("streamSeconds");
 
     QTest::newRow("ends after 12 s") << "127.0.0.80" << 12.0; // two and a half loops
-    QTest::newRow("without end") << "127.0.0.82" << 0.0;
+    QTest::newRow("without end") << "127.0.0.170" << 0.0;
 }
 
 // As fast as the client reads: a bounded stream ends where it should, an endless one runs far
