@@ -136,6 +136,9 @@ void CaptureWorker::reportFaults()
 
 void CaptureWorker::watchData()
 {
+    // After a write error the capture stops receiving on purpose: that is no loss of data.
+    if (m_receiver.phase() == StreamReceiver::Phase::Stopped)
+        return;
     // Whole packets of the recorded PIDs count: a reconnect's header or a cut packet is no flow.
     qint64 packets = 0;
     for (const auto& channel : m_channels)

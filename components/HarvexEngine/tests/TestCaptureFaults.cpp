@@ -165,7 +165,8 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
     child.setWorkingDirectory(run.dir.path());
     child.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/harvexcap",
                 QStringList{"--address", address, "--video-pid", "101", "--audio-pids", "102",
-                            "--seconds", "4", "--file-size-limit", QString::number(Limit)} +
+                            "--seconds", "4", "--data-flow-timeout", "500", "--file-size-limit",
+                            QString::number(Limit)} +
                     arguments);
     QVERIFY(child.waitForFinished(60000));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
@@ -175,6 +176,8 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
     QVERIFY2(output.contains("M Schreibfehler in " + failing + ": Datei zu groß (EFBIG)"),
              qPrintable(output));
     QVERIFY(output.contains("S Schreiben: Angehalten: Schreibfehler") == goingOn.isEmpty());
+    // Receiving ends on purpose: the engine is not told that the receiver sends nothing.
+    QVERIFY2(!output.split('\n').contains("D 0"), qPrintable(output));
     const qint64 size = QFileInfo(run.path(failing)).size();
     QVERIFY(size > 0 && size <= Limit);
     if (failing.endsWith(".m2p")) {
