@@ -58,9 +58,10 @@ bool OutputFile::flush()
         if (written <= 0) {
             // A write that takes nothing without an error is a file that cannot grow.
             const int error = written < 0 ? errno : ENOSPC;
-            // Only whole units stay: cut what part of this buffer got through.
-            if (::ftruncate(m_descriptor, m_committed) == 0)
-                ::lseek(m_descriptor, m_committed, SEEK_SET);
+            // Only whole units stay: cut what part of this buffer got through. Nothing is
+            // written after a failure, so where the descriptor points no longer matters.
+            if (::ftruncate(m_descriptor, m_committed) != 0)
+                m_committed += done; // the part stays, and size() says so
             return fail(error);
         }
         done += written;
