@@ -41,6 +41,11 @@ void CaptureReports::finalState(const QString& name, const QString& text)
     send(name, entry);
 }
 
+void CaptureReports::dataFlow(bool flowing)
+{
+    m_relay.postDataFlow(flowing);
+}
+
 void CaptureReports::send(const QString& name, NameState& entry)
 {
     if (entry.everSent && entry.pending == entry.sent)

@@ -21,6 +21,8 @@ public:
     void sendDueStates();
     // The last state of a name, sent now.
     void finalState(const QString& name, const QString& text);
+    // Whether stream data arrive; the worker sends changes only.
+    void dataFlow(bool flowing);
 
 private:
     struct NameState

@@ -1,9 +1,15 @@
 #include "CaptureTexts.h"
 
 #include "CaptureRequest.h"
+#include "SystemErrorText.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 #include <QLocale>
 #include <QStringList>
+#include <QTime>
 
 #include <cmath>
 
@@ -94,6 +100,17 @@ QString noPictureOnPid(int pid)
         .arg(pidText(pid));
 }
 
+QString noMoreDataOnPid(int pid, const QTime& since)
+{
+    return QStringLiteral("Keine Daten mehr auf PID %1 seit %2")
+        .arg(pidText(pid), since.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString dataBackOnPid(int pid)
+{
+    return QStringLiteral("Wieder Daten auf PID %1").arg(pidText(pid));
+}
+
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs)
 {
     return QStringLiteral("Verbindung zu %1 fehlgeschlagen: %2. %3")
@@ -150,6 +167,17 @@ QString nextPartTaken(const QString& taken, const QString& current)
 QString unitRefused(int pid, const QString& reason)
 {
     return QStringLiteral("Daten auf PID %1 verworfen: %2").arg(pidText(pid), reason);
+}
+
+QString muxerError(int code)
+{
+    // Invalid data is what the muxer says about timestamps it cannot order.
+    if (code == AVERROR(EINVAL))
+        return QStringLiteral("ungültige Daten oder Zeitstempel (EINVAL)");
+    // FFmpeg returns the system's error numbers negated.
+    if (code < 0 && code > -4096)
+        return systemErrorText(-code);
+    return QStringLiteral("Fehler im Multiplexer (FFmpeg-Fehler %1)").arg(code);
 }
 
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+class QTime;
+
 // Every text the capture shows the user, in one place.
 namespace CaptureTexts {
 
@@ -27,6 +29,8 @@ QString streamFound(int pid, const QString& description);
 QString streamUnsupported(int pid, int streamId);
 QString noDataOnPid(int pid);
 QString noPictureOnPid(int pid);
+QString noMoreDataOnPid(int pid, const QTime& since);
+QString dataBackOnPid(int pid);
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs);
 QString stalled(int stallMs, int retryMs);
 QString connectionLost(const QString& reason, int retryMs);
@@ -37,6 +41,8 @@ QString transportErrors(qint64 packets);
 QString writeFailed(const QString& path, const QString& error);
 QString nextPartTaken(const QString& taken, const QString& current);
 QString unitRefused(int pid, const QString& reason);
+// An FFmpeg error code as a reason (FFmpeg's own texts are English).
+QString muxerError(int code);
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
                 qint64 garbageBytes, int interruptions);
 

@@ -11,7 +11,8 @@ constexpr int ReportInterval = 1000;
 CaptureWorker::CaptureWorker(const CaptureRequest& request, CaptureOutput& output,
                              CaptureReports& reports)
     : m_request(request), m_output(output), m_reports(reports),
-      m_start(request.videoPid, request.audioPids, output, reports), m_receiver(request, *this)
+      m_start(request.videoPid, request.audioPids, output, reports), m_receiver(request, *this),
+      m_silence(reports)
 {
     for (int pid : request.pids()) {
         m_channels.push_back(std::make_unique<PidChannel>(pid, m_origin));
@@ -31,6 +32,7 @@ void CaptureWorker::start()
     m_reports.state(CaptureTexts::ReceiveThread, CaptureTexts::connecting(m_request.endpoint()));
     m_reports.state(CaptureTexts::WriteThread, m_output.stateText());
     m_clock.start();
+    m_sincePackets.start();
     m_receiver.start();
 }
 
@@ -55,6 +57,7 @@ void CaptureWorker::packet(const std::uint8_t* packet)
     const ContinuityCheck::Result order = channel->continuity.check(packet);
     if (order == ContinuityCheck::Result::Duplicate || order == ContinuityCheck::Result::NoPayload)
         return;
+    ++channel->packets;
     const bool lost = order == ContinuityCheck::Result::Lost;
     if (lost)
         ++channel->lostRuns;
@@ -106,6 +109,7 @@ void CaptureWorker::everySecond()
     if (m_output.failed())
         m_receiver.stop();
     reportFaults();
+    watchData();
     reportStates();
     m_reports.sendDueStates();
 }
@@ -128,6 +132,29 @@ void CaptureWorker::reportFaults()
         m_reports.message(
             CaptureTexts::transportErrors(m_transportErrors - m_transportErrorsReported));
     m_transportErrorsReported = m_transportErrors;
+}
+
+void CaptureWorker::watchData()
+{
+    // After a write error the capture stops receiving on purpose: that is no loss of data.
+    if (m_receiver.phase() == StreamReceiver::Phase::Stopped)
+        return;
+    // Whole packets of the recorded PIDs count: a reconnect's header or a cut packet is no flow.
+    qint64 packets = 0;
+    for (const auto& channel : m_channels)
+        packets += channel->packets;
+    if (packets != m_packetsAtLastSecond) {
+        m_sincePackets.start();
+        m_streamMs += ReportInterval;
+    }
+    m_packetsAtLastSecond = packets;
+    const bool flowing = m_sincePackets.elapsed() < m_request.timing.dataFlowTimeoutMs;
+    if (flowing != m_dataFlowing)
+        m_reports.dataFlow(flowing);
+    m_dataFlowing = flowing;
+    const QTime now = QTime::currentTime();
+    for (const auto& channel : m_channels)
+        m_silence.observe(channel->pid, channel->packets, m_streamMs, now);
 }
 
 void CaptureWorker::reportStates()

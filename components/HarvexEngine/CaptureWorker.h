@@ -5,10 +5,12 @@
 #include "CaptureRequest.h"
 #include "ContinuityCheck.h"
 #include "PesAssembler.h"
+#include "PidSilenceWatch.h"
 #include "RecordingStart.h"
 #include "StreamReceiver.h"
 #include "TimestampLine.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <array>
@@ -40,6 +42,7 @@ private:
         TimestampLine time;
         qint64 lostRuns = 0;
         qint64 lostRunsReported = 0;
+        qint64 packets = 0;
     };
 
     void streamStarted() override;
@@ -48,6 +51,7 @@ private:
 
     void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
     void everySecond();
+    void watchData();
     void reportFaults();
     void reportStates();
 
@@ -60,6 +64,11 @@ private:
     RecordingStart m_start;
     StreamReceiver m_receiver;
     QTimer m_clock;
+    PidSilenceWatch m_silence;
+    QElapsedTimer m_sincePackets;
+    qint64 m_packetsAtLastSecond = 0;
+    qint64 m_streamMs = 0; // runs only while packets arrive
+    bool m_dataFlowing = true;
     int m_interruptions = 0;
     qint64 m_transportErrors = 0;
     qint64 m_transportErrorsReported = 0;

@@ -46,8 +46,10 @@ public:
     static QString partPath(const QString& programStreamFile, int part);
 
     // Timing of the connection to the receiver (defaults: 5 s without data is a stall; retries
-    // after 1 s, doubling up to 30 s). For starts made after the call.
+    // after 1 s, doubling up to 30 s; OnDataFlow(false) after 10 s without data). For starts made
+    // after the call.
     void setStallTimeout(int msecs) { m_timing.stallTimeoutMs = msecs; }
+    void setDataFlowTimeout(int msecs) { m_timing.dataFlowTimeoutMs = msecs; }
     void setRetryDelays(int firstMsecs, int maxMsecs)
     {
         m_timing.firstRetryMs = firstMsecs;
@@ -59,6 +61,7 @@ public:
         int stallTimeoutMs = 5000;
         int firstRetryMs = 1000;
         int maxRetryMs = 30000;
+        int dataFlowTimeoutMs = 10000;
     };
 
 private:

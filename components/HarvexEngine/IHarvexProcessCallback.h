@@ -3,7 +3,9 @@
 #include <QString>
 
 // Reports of a running capture. They arrive on the thread that started the capture, one at a time,
-// through its event loop. A handler may throw ComError; the capture ignores it.
+// through its event loop. A handler may throw ComError; the capture ignores it. When
+// IHarvexProcess::Stop returns, every report of that capture has arrived, its summary
+// ("Aufnahme beendet: …") as the last message; nothing of it comes later.
 class IHarvexProcessCallback
 {
 public:

@@ -1,6 +1,12 @@
 #include "OutputFile.h"
 
-#include <QFileInfo>
+#include "SystemErrorText.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -8,7 +14,7 @@ constexpr qsizetype FlushSize = 256 * 1024;
 
 } // namespace
 
-OutputFile::OutputFile(const QString& path) : m_file(path)
+OutputFile::OutputFile(const QString& path) : m_path(path)
 {
     m_buffer.reserve(FlushSize * 2);
 }
@@ -21,12 +27,14 @@ OutputFile::~OutputFile()
 bool OutputFile::create(bool* exists)
 {
     *exists = false;
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    // The system's own calls, so that the error number behind a failure is at hand.
+    m_descriptor = ::open(QFile::encodeName(m_path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_descriptor >= 0)
         return true;
-    *exists = QFileInfo::exists(m_file.fileName());
-    m_failed = true;
-    m_error = m_file.errorString();
-    return false;
+    const int error = errno;
+    *exists = error == EEXIST;
+    return fail(error);
 }
 
 bool OutputFile::write(const char* data, qsizetype size)
@@ -41,42 +49,50 @@ bool OutputFile::flush()
 {
     if (m_failed)
         return false;
-    if (m_buffer.isEmpty())
-        return true;
-    const qint64 written = m_file.write(m_buffer);
-    if (written != m_buffer.size()) {
-        // A write that stops short without an error is a file that cannot grow: a full disk.
-        const QString error =
-            m_file.error() == QFileDevice::NoError || m_file.error() == QFileDevice::ResourceError
-                ? QStringLiteral("Kein Platz mehr auf dem Datenträger")
-                : m_file.errorString();
-        // Only whole units stay: cut what part of this write got through.
-        m_file.resize(m_committed);
-        return fail(error);
+    qsizetype done = 0;
+    while (done < m_buffer.size()) {
+        const ssize_t written =
+            ::write(m_descriptor, m_buffer.constData() + done, std::size_t(m_buffer.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // A write that takes nothing without an error is a file that cannot grow.
+            const int error = written < 0 ? errno : ENOSPC;
+            // Only whole units stay: cut what part of this buffer got through. Nothing is
+            // written after a failure, so where the descriptor points no longer matters.
+            if (::ftruncate(m_descriptor, m_committed) != 0)
+                m_committed += done; // the part stays, and size() says so
+            return fail(error);
+        }
+        done += written;
     }
-    m_committed += written;
+    m_committed += done;
     m_buffer.resize(0); // keeps the allocation
     return true;
 }
 
 void OutputFile::close()
 {
-    if (!m_file.isOpen())
+    if (m_descriptor < 0)
         return;
     flush();
-    m_file.close();
+    ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 void OutputFile::discard()
 {
-    if (m_file.isOpen())
-        m_file.remove();
+    if (m_descriptor < 0)
+        return;
+    ::close(m_descriptor);
+    m_descriptor = -1;
+    ::unlink(QFile::encodeName(m_path).constData());
 }
 
-bool OutputFile::fail(const QString& error)
+bool OutputFile::fail(int errorNumber)
 {
     m_failed = true;
-    m_error = error;
+    m_error = systemErrorText(errorNumber);
     m_buffer.clear();
     return false;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // One output file, written in whole units (a pack, a frame). It is created only when no file of
-// that name exists. A failed write (a full disk) takes back the part of the write that reached the
-// disk, so the file ends after a whole unit and stays playable; later writes are refused.
+// that name exists (a link in the way counts as a file). A failed write (a full disk, a file-size
+// limit) takes back the part of the write that reached the disk, so the file ends after a whole
+// unit and stays playable; later writes are refused.
 class OutputFile
 {
 public:
@@ -22,15 +22,17 @@ public:
     // Closes and removes a file this object created, when a start fails after creating it.
     void discard();
 
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
     bool failed() const { return m_failed; }
+    // German, for the user.
     QString errorString() const { return m_error; }
     qint64 size() const { return m_committed + m_buffer.size(); }
 
 private:
-    bool fail(const QString& error);
+    bool fail(int errorNumber);
 
-    QFile m_file;
+    QString m_path;
+    int m_descriptor = -1;
     QByteArray m_buffer;
     qint64 m_committed = 0;
     bool m_failed = false;

@@ -156,9 +156,7 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
     if (m_file->failed()) {
         writeFailed();
     } else if (result < 0) {
-        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(result, reason, sizeof reason);
-        m_reports.message(CaptureTexts::unitRefused(unit.pid, QString::fromUtf8(reason)));
+        m_reports.message(CaptureTexts::unitRefused(unit.pid, CaptureTexts::muxerError(result)));
     }
 }
 

@@ -20,6 +20,13 @@ void ReportRelay::postState(const QString& name, const QString& state)
         Qt::QueuedConnection);
 }
 
+void ReportRelay::postDataFlow(bool flowing)
+{
+    QMetaObject::invokeMethod(
+        this, [this, flowing] { deliver([&] { m_callback->OnDataFlow(flowing); }); },
+        Qt::QueuedConnection);
+}
+
 void ReportRelay::deliverPosted()
 {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

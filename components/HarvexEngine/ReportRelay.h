@@ -19,6 +19,7 @@ public:
     // From any thread.
     void postMessage(const QString& text);
     void postState(const QString& name, const QString& state);
+    void postDataFlow(bool flowing);
     // On the relay's thread: delivers what is posted and not yet delivered.
     void deliverPosted();
 

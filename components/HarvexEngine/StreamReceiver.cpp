@@ -1,5 +1,6 @@
 #include "StreamReceiver.h"
 
+#include <QMetaEnum>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -9,7 +10,9 @@ namespace {
 constexpr qsizetype MaxHeaderSize = 4096;
 constexpr int WatchInterval = 100;
 
-QString reasonText(QAbstractSocket::SocketError error, const QString& systemText)
+// Qt's socket texts are English: the reason in German, Qt's name for it in brackets where the
+// German text alone is vague.
+QString reasonText(QAbstractSocket::SocketError error)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -20,10 +23,14 @@ QString reasonText(QAbstractSocket::SocketError error, const QString& systemText
         return QStringLiteral("Empfänger nicht gefunden");
     case QAbstractSocket::SocketTimeoutError:
         return QStringLiteral("Zeitüberschreitung");
-    case QAbstractSocket::NetworkError:
-        return QStringLiteral("Netzwerkfehler (%1)").arg(systemText);
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("keine Berechtigung");
+    case QAbstractSocket::SocketResourceError:
+        return QStringLiteral("zu wenig Systemressourcen");
     default:
-        return systemText;
+        return QStringLiteral("Netzwerkfehler (%1)")
+            .arg(QString::fromLatin1(
+                QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error)));
     }
 }
 
@@ -145,7 +152,7 @@ void StreamReceiver::watch()
     if (m_sinceData.elapsed() < m_request.timing.stallTimeoutMs)
         return;
     if (m_phase == Phase::Connecting)
-        giveUp(Interruption::ConnectFailed, reasonText(QAbstractSocket::SocketTimeoutError, {}));
+        giveUp(Interruption::ConnectFailed, reasonText(QAbstractSocket::SocketTimeoutError));
     else
         giveUp(Interruption::Stalled, {});
 }
@@ -158,8 +165,8 @@ void StreamReceiver::readFailed()
 
 void StreamReceiver::socketFailed(QAbstractSocket::SocketError error)
 {
-    const QString reason = reasonText(error, m_socket->errorString());
-    giveUp(m_phase == Phase::Streaming ? Interruption::Lost : Interruption::ConnectFailed, reason);
+    giveUp(m_phase == Phase::Streaming ? Interruption::Lost : Interruption::ConnectFailed,
+           reasonText(error));
 }
 
 void StreamReceiver::giveUp(Interruption why, const QString& detail)

@@ -31,11 +31,13 @@ bool runStreamFault(const QStringList& words, StreamServer& stream)
         const int bytes = number(1);
         if (ok)
             stream.injectGarbage(bytes);
-    } else if (name == u"drop" && words.size() == 3) {
+    } else if ((name == u"drop" || name == u"silence") && words.size() == 3) {
         const int pid = number(1);
-        const int count = number(2);
-        if (ok)
-            stream.dropPackets(pid, count);
+        const int amount = number(2);
+        if (ok && name == u"drop")
+            stream.dropPackets(pid, amount);
+        else if (ok)
+            stream.silencePid(pid, amount);
     } else {
         return false;
     }

@@ -10,5 +10,5 @@ class StreamServer;
 // in effect for later commands and the HTTP answers). Prints "sent <command> to <host:port>",
 // "failed <command> to <host:port>: <reason>" or "error: <what is wrong with the line>".
 // With a stream server, faults too: "stall <ms>", "reset", "garbage <bytes>",
-// "drop <pid> <count>" (decimal PID); each answers "done <line>".
+// "drop <pid> <count>", "silence <pid> <ms>" (decimal PID); each answers "done <line>".
 void runConsoleCommand(const QString& line, SimOptions& options, StreamServer* stream);

@@ -36,6 +36,13 @@ void RecordingCallback::OnStateChange(const QString& sName, const QString& sStat
     leave();
 }
 
+void RecordingCallback::OnDataFlow(bool flowing)
+{
+    enter();
+    flows.append(flowing);
+    leave();
+}
+
 bool RecordingCallback::waitForMessage(const QString& fragment, int timeoutMs, int times)
 {
     return QTest::qWaitFor([&] { return count(fragment) >= times; }, timeoutMs);

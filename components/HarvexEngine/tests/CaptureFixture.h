@@ -27,6 +27,7 @@ public:
     RecordingCallback();
     void OnMessage(const QString& sMessage) override;
     void OnStateChange(const QString& sName, const QString& sState) override;
+    void OnDataFlow(bool flowing) override;
 
     // Waits (running the event loop) until a message containing `fragment` arrived `times` times.
     bool waitForMessage(const QString& fragment, int timeoutMs = 10000, int times = 1);
@@ -36,6 +37,7 @@ public:
 
     QStringList messages;
     QList<State> states;
+    QList<bool> flows;
     bool offThread = false;
     bool overlapping = false;
 

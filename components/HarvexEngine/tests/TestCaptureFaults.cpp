@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -47,6 +48,9 @@ private slots:
     void fullDiskEndsTheFileCleanly_data();
     void fullDiskEndsTheFileCleanly();
     void refusingServerIsRetried();
+    void silentPidIsToldOnceAndItsReturn();
+    void stopDeliversEveryReportFirst_data();
+    void stopDeliversEveryReportFirst();
 };
 
 void TestCaptureFaults::stallReconnectsWithGrowingDelay()
@@ -55,6 +59,7 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
     QVERIFY(run.server);
     run.capture.setStallTimeout(500);
     run.capture.setRetryDelays(200, 1600);
+    run.capture.setDataFlowTimeout(500);
     QVERIFY(run.recordProgramStream());
     runFor(2000);
     run.server->stall(3000);
@@ -71,6 +76,9 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
     const QList<double> times = videoDecodeTimes(run.firstPart());
     QVERIFY(strictlyIncreasing(times));
     QVERIFY2(largestGap(times) > 2.5, qPrintable(QString::number(largestGap(times))));
+    // The engine learns of the gap once, and of its end.
+    QCOMPARE(run.callback.flows, (QList<bool>{false, true}));
+    QVERIFY(!run.callback.offThread && !run.callback.overlapping);
 }
 
 void TestCaptureFaults::resetConnectionReconnects()
@@ -85,7 +93,9 @@ void TestCaptureFaults::resetConnectionReconnects()
     runFor(2000);
     run.process->Stop();
 
-    QCOMPARE(run.callback.count("Verbindung unterbrochen: "), 1);
+    QCOMPARE(run.callback.count("Verbindung unterbrochen: Der Empfänger hat die Verbindung "
+                                "beendet. Neuer Versuch in 0,2 s"),
+             1);
     QCOMPARE(run.callback.count("Verbindungsabbrüche: 1"), 1);
     verifyPlays(run.firstPart());
     QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
@@ -155,14 +165,19 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
     child.setWorkingDirectory(run.dir.path());
     child.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/harvexcap",
                 QStringList{"--address", address, "--video-pid", "101", "--audio-pids", "102",
-                            "--seconds", "4", "--file-size-limit", QString::number(Limit)} +
+                            "--seconds", "4", "--data-flow-timeout", "500", "--file-size-limit",
+                            QString::number(Limit)} +
                     arguments);
     QVERIFY(child.waitForFinished(60000));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
 
-    QVERIFY2(output.contains("M Schreibfehler in " + failing), qPrintable(output));
+    // The size limit is an ordinary write error (SIGXFSZ is ignored), told in German.
+    QVERIFY2(output.contains("M Schreibfehler in " + failing + ": Datei zu groß (EFBIG)"),
+             qPrintable(output));
     QVERIFY(output.contains("S Schreiben: Angehalten: Schreibfehler") == goingOn.isEmpty());
+    // Receiving ends on purpose: the engine is not told that the receiver sends nothing.
+    QVERIFY2(!output.split('\n').contains("D 0"), qPrintable(output));
     const qint64 size = QFileInfo(run.path(failing)).size();
     QVERIFY(size > 0 && size <= Limit);
     if (failing.endsWith(".m2p")) {
@@ -183,11 +198,13 @@ void TestCaptureFaults::refusingServerIsRetried()
     RecordingCallback callback;
     HarvexCapture capture;
     capture.setRetryDelays(200, 400);
+    capture.setDataFlowTimeout(1000);
     auto process = capture.StartProgramStream("127.0.0.76", CaptureRun::VideoPid, Variant("102"),
                                               dir.filePath("Film.m2p"), 0, &callback);
     QVERIFY(callback.waitForMessage("Verbindung zu 127.0.0.76:31339 fehlgeschlagen: Verbindung "
                                     "abgelehnt. Neuer Versuch in 0,2 s"));
     QVERIFY(callback.waitForMessage("Neuer Versuch in 0,4 s", 5000, 2));
+    QVERIFY(QTest::qWaitFor([&] { return !callback.flows.isEmpty(); }, 5000));
     const auto server = startServer("127.0.0.76");
     QVERIFY(server);
     QVERIFY(callback.waitForMessage("Verbunden mit", 5000));
@@ -195,6 +212,85 @@ void TestCaptureFaults::refusingServerIsRetried()
     process->Stop();
     QCOMPARE(callback.count("Verbindungsabbrüche: 0"), 1);
     verifyPlays(dir.filePath("Film[01].m2p"));
+    // No connection from the start is no data as well.
+    QCOMPARE(callback.flows, (QList<bool>{false, true}));
+}
+
+void TestCaptureFaults::silentPidIsToldOnceAndItsReturn()
+{
+    CaptureRun run("127.0.0.171");
+    QVERIFY(run.server);
+    QVERIFY(run.recordProgramStream());
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(run.firstPart()).size() > 0; }, 10000));
+    const QTime silenceStart = QTime::currentTime();
+    run.server->silencePid(0x66, 7000);
+    QVERIFY(run.callback.waitForMessage("Keine Daten mehr auf PID 0x0066 seit ", 10000));
+    QVERIFY(run.callback.waitForMessage("Wieder Daten auf PID 0x0066", 10000));
+    run.process->Stop();
+
+    QCOMPARE(run.callback.count("Keine Daten mehr auf PID"), 1);
+    QCOMPARE(run.callback.count("Wieder Daten auf PID"), 1);
+    const QRegularExpression since("seit (\\d\\d:\\d\\d:\\d\\d)$");
+    const QRegularExpressionMatch match =
+        since.match(run.callback.messages.filter("Keine Daten mehr auf PID").value(0));
+    QVERIFY(match.hasMatch());
+    const int offset = silenceStart.secsTo(QTime::fromString(match.captured(1), "HH:mm:ss"));
+    QVERIFY2(offset >= -2 && offset <= 1, qPrintable(QString::number(offset)));
+    // The rest of the stream flowed all along.
+    QVERIFY(run.callback.flows.isEmpty());
+    verifyPlays(run.firstPart());
+}
+
+void TestCaptureFaults::stopDeliversEveryReportFirst_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("serving");
+    QTest::addColumn<QString>("waitFor");
+
+    QTest::newRow("at once") << "127.0.0.172" << true << "";
+    QTest::newRow("while recording") << "127.0.0.173" << true << "Verbunden mit";
+    QTest::newRow("while retrying") << "127.0.0.174" << false << "fehlgeschlagen";
+}
+
+// The engine writes a recording's log right after Stop: by then every report of that capture has
+// reached the callback, the summary last, and nothing comes later.
+void TestCaptureFaults::stopDeliversEveryReportFirst()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, serving);
+    QFETCH(QString, waitFor);
+
+    QTemporaryDir dir;
+    const auto server = serving ? startServer(address) : nullptr;
+    QVERIFY(server || !serving);
+    RecordingCallback callback;
+    HarvexCapture capture;
+    capture.setRetryDelays(200, 400);
+    auto process = capture.StartProgramStream(address, CaptureRun::VideoPid, Variant("102"),
+                                              dir.filePath("Film.m2p"), 0, &callback);
+    if (!waitFor.isEmpty())
+        QVERIFY(callback.waitForMessage(waitFor));
+    if (server) {
+        // Garbage just before the stop: its message, if it came in time, precedes the summary.
+        server->injectGarbage(777);
+    }
+    process->Stop();
+
+    const QStringList atStop = callback.messages;
+    const qsizetype statesAtStop = callback.states.size();
+    QVERIFY(!atStop.isEmpty());
+    QVERIFY2(atStop.last().startsWith("Aufnahme beendet: "), qPrintable(atStop.join('\n')));
+    QCOMPARE(callback.count("Aufnahme beendet: "), 1);
+    QCOMPARE(callback.sum("Datenmüll im Strom: (\\d+) Bytes"),
+             callback.sum("Datenmüll: (\\d+) Bytes"));
+    QVERIFY(std::any_of(callback.states.cbegin(), callback.states.cend(), [](const auto& state) {
+        return state.name == "Schreiben" && state.text.startsWith("Beendet");
+    }));
+    QVERIFY(!callback.offThread && !callback.overlapping);
+    process.reset();
+    runFor(300);
+    QCOMPARE(callback.messages, atStop);
+    QCOMPARE(callback.states.size(), statesAtStop);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureFaults)

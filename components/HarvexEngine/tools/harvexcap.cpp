@@ -1,8 +1,10 @@
 // Records from a receiver's stream server with the capture component, printing its reports:
 //   harvexcap --address HOST --video-pid N [--audio-pids "N M"]
 //             (--ps FILE [--split MB] | --es VIDEO_FILE AUDIO_FILE)
-//             [--seconds S] [--stall-timeout MS] [--retry MS] [--file-size-limit BYTES]
+//             [--seconds S] [--stall-timeout MS] [--retry MS] [--data-flow-timeout MS]
+//             [--file-size-limit BYTES]
 // It stops after --seconds or on SIGINT/SIGTERM. Lines: "M <message>", "S <name>: <state>",
+// "D <1 when data flows again, 0 when it stopped>",
 // "F <milliseconds from the start call to the first byte on disk>".
 #include "ComError.h"
 #include "HarvexCapture.h"
@@ -38,6 +40,7 @@ public:
     {
         print("S " + sName + ": " + sState);
     }
+    void OnDataFlow(bool flowing) override { print(flowing ? "D 1" : "D 0"); }
     static void print(const QString& line)
     {
         std::fputs(qPrintable(line + '\n'), stdout);
@@ -76,9 +79,11 @@ int main(int argc, char** argv)
     const QCommandLineOption seconds("seconds", "Stop after this many seconds.", "s");
     const QCommandLineOption stall("stall-timeout", "Stall time-out in ms.", "ms");
     const QCommandLineOption retry("retry", "First retry delay in ms.", "ms");
+    const QCommandLineOption dataFlow("data-flow-timeout", "No data for this long is no flow.",
+                                      "ms");
     const QCommandLineOption sizeLimit("file-size-limit", "Fail writes beyond this size.", "bytes");
     parser.addOptions({address, videoPid, audioPids, programStream, split, elementary, seconds,
-                       stall, retry, sizeLimit});
+                       stall, retry, dataFlow, sizeLimit});
     parser.process(app);
 
     if (parser.isSet(sizeLimit) && !limitFileSize(parser.value(sizeLimit).toLongLong())) {
@@ -90,6 +95,8 @@ int main(int argc, char** argv)
         capture.setStallTimeout(parser.value(stall).toInt());
     if (parser.isSet(retry))
         capture.setRetryDelays(parser.value(retry).toInt(), 30000);
+    if (parser.isSet(dataFlow))
+        capture.setDataFlowTimeout(parser.value(dataFlow).toInt());
 
     PrintingCallback callback;
     QString firstFile;

@@ -108,7 +108,7 @@ void StreamConnection::pump()
 bool StreamConnection::wanted(std::int64_t index)
 {
     const int pid = m_core.stream().pid(index);
-    if (!m_pids.test(pid))
+    if (!m_pids.test(pid) || m_core.silenced(pid))
         return false;
     const auto drop = m_drops.find(pid);
     if (drop == m_drops.end() || drop->second.remaining == 0 || !m_core.stream().hasPayload(index))
@@ -123,9 +123,10 @@ bool StreamConnection::wanted(std::int64_t index)
 void StreamConnection::appendPackets(QByteArray& chunk, std::int64_t until, qsizetype maxBytes)
 {
     const qsizetype start = chunk.size();
-    const qsizetype room = std::min<std::int64_t>(
-        maxBytes, std::max<std::int64_t>(until - m_next, 0) * TsPacket::Size);
-    chunk.resize(start + room + TsPacket::Size);
+    // Bounded before multiplying: a stream without end asks for packets up to INT64_MAX.
+    const std::int64_t packets =
+        std::clamp<std::int64_t>(until - m_next, 0, maxBytes / TsPacket::Size + 1);
+    chunk.resize(start + packets * TsPacket::Size);
     auto* out = reinterpret_cast<std::uint8_t*>(chunk.data()) + start;
     qsizetype used = 0;
     for (; m_next < until && used < maxBytes; ++m_next) {

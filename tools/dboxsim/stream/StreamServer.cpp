@@ -62,6 +62,12 @@ void StreamServer::injectGarbage(int bytes)
     QMetaObject::invokeMethod(m_core, [core = m_core, bytes] { core->injectGarbage(bytes); });
 }
 
+void StreamServer::silencePid(int pid, int msecs)
+{
+    QMetaObject::invokeMethod(m_core,
+                              [core = m_core, pid, msecs] { core->silencePid(pid, msecs); });
+}
+
 void StreamServer::dropPackets(int pid, int count)
 {
     QMetaObject::invokeMethod(m_core,

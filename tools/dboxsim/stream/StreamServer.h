@@ -36,6 +36,9 @@ public:
     // Leaves out `count` packets of `pid`, each far from the others, on every open connection:
     // `count` continuity errors.
     void dropPackets(int pid, int count);
+    // Sends nothing of `pid` for `msecs`, as when the broadcaster moves a programme to other
+    // PIDs; the other PIDs go on.
+    void silencePid(int pid, int msecs);
 
     // Connections accepted and ended so far, and bytes sent on all of them.
     int connectionCount() const { return m_stats->connections; }

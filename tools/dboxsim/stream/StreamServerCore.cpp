@@ -90,6 +90,11 @@ void StreamServerCore::injectGarbage(int bytes)
         connection->addGarbage(bytes);
 }
 
+void StreamServerCore::silencePid(int pid, int msecs)
+{
+    m_silentUntilNs[pid & 0x1FFF] = m_clock.nsecsElapsed() + qint64(msecs) * 1000000;
+}
+
 void StreamServerCore::dropPackets(int pid, int count)
 {
     for (StreamConnection* connection : QList(m_connections))

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 
 class StreamConnection;
@@ -44,6 +45,12 @@ public:
     void reset();
     void injectGarbage(int bytes);
     void dropPackets(int pid, int count);
+    void silencePid(int pid, int msecs);
+    bool silenced(int pid) const
+    {
+        // The clock is read only for a PID that was ever silenced: this runs for every packet.
+        return m_silentUntilNs[pid] > 0 && m_clock.nsecsElapsed() < m_silentUntilNs[pid];
+    }
 
 private:
     void acceptConnections();
@@ -58,5 +65,6 @@ private:
     QList<StreamConnection*> m_connections;
     std::int64_t m_fastCursor = 0;
     qint64 m_stallEndNs = 0;
+    std::array<qint64, 8192> m_silentUntilNs{};
     int m_stallSerial = 0;
 };

@@ -5,10 +5,14 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
-// Everything a client gets for `request` within `msecs` (or until the server closes).
-QByteArray receive(const QString& address, const QByteArray& request, int msecs)
+// Everything a client gets for `request` within `msecs` (or until the server closes, or
+// `maxBytes` came).
+QByteArray receive(const QString& address, const QByteArray& request, int msecs,
+                   qsizetype maxBytes = std::numeric_limits<qsizetype>::max())
 {
     QTcpSocket socket;
     socket.connectToHost(address, 31339);
@@ -18,7 +22,8 @@ QByteArray receive(const QString& address, const QByteArray& request, int msecs)
     QByteArray data;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < msecs && socket.state() == QAbstractSocket::ConnectedState) {
+    while (clock.elapsed() < msecs && socket.state() == QAbstractSocket::ConnectedState &&
+           data.size() < maxBytes) {
         socket.waitForReadyRead(50);
         data += socket.readAll();
     }
@@ -34,27 +39,49 @@ class TestStreamServer : public QObject
     Q_OBJECT
 
 private slots:
+    void sendsRequestedPidsContinuouslyAcrossLoops_data();
     void sendsRequestedPidsContinuouslyAcrossLoops();
     void pacesAtTheStreamsOwnRate();
 };
 
+void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<double>("streamSeconds");
+
+    QTest::newRow("ends after 12 s") << "127.0.0.80" << 12.0; // two and a half loops
+    QTest::newRow("without end") << "127.0.0.170" << 0.0;
+}
+
+// As fast as the client reads: a bounded stream ends where it should, an endless one runs far
+// ahead of the clock.
 void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
 {
+    QFETCH(QString, address);
+    QFETCH(double, streamSeconds);
+
     StreamServerOptions options;
-    options.address = QHostAddress("127.0.0.80");
+    options.address = QHostAddress(address);
     options.asFastAsPossible = true;
-    options.streamSeconds = 12; // two and a half loops
+    options.streamSeconds = streamSeconds;
     StreamServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
 
-    const QByteArray data = receive("127.0.0.80", "GET /0065 HTTP/1.0\r\n\r\n", 20000);
+    constexpr qsizetype EndlessBytes = 4 * 1024 * 1024;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray data =
+        receive(address, "GET /0065 HTTP/1.0\r\n\r\n", 20000,
+                streamSeconds > 0 ? std::numeric_limits<qsizetype>::max() : EndlessBytes);
+    const double elapsedSeconds = clock.elapsed() / 1000.0;
     QVERIFY(data.startsWith(Header));
     const QByteArray stream = data.mid(Header.size());
-    QCOMPARE(stream.size() % TsPacket::Size, 0);
+    if (streamSeconds > 0)
+        QCOMPARE(stream.size() % TsPacket::Size, 0);
     int lastCounter = -1;
     std::int64_t lastDts = -1;
     int pictures = 0;
-    for (qsizetype at = 0; at < stream.size(); at += TsPacket::Size) {
+    for (qsizetype at = 0; at + TsPacket::Size <= stream.size(); at += TsPacket::Size) {
         const auto* packet = reinterpret_cast<const std::uint8_t*>(stream.constData() + at);
         QCOMPARE(packet[0], TsPacket::SyncByte);
         QCOMPARE(TsPacket::pid(packet), 0x65);
@@ -72,8 +99,15 @@ void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
         lastDts = dts;
         ++pictures;
     }
-    QVERIFY2(qAbs(pictures - 12 * 25) <= 1, qPrintable(QString::number(pictures)));
-    QCOMPARE(server.finishedCount(), 1);
+    if (streamSeconds > 0) {
+        QVERIFY2(qAbs(pictures - streamSeconds * 25) <= 1, qPrintable(QString::number(pictures)));
+        QCOMPARE(server.finishedCount(), 1);
+    } else {
+        QVERIFY2(stream.size() >= EndlessBytes / 2, qPrintable(QString::number(stream.size())));
+        QVERIFY2(
+            pictures / 25.0 > 2 * elapsedSeconds,
+            qPrintable(QStringLiteral("%1 pictures in %2 s").arg(pictures).arg(elapsedSeconds)));
+    }
 }
 
 void TestStreamServer::pacesAtTheStreamsOwnRate()
