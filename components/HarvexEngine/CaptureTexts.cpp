@@ -85,7 +85,8 @@ QString streamUnsupported(int pid, int streamId)
 
 QString noDataOnPid(int pid)
 {
-    return QStringLiteral("Keine Daten auf PID %1: wird nicht aufgenommen").arg(pidText(pid));
+    return QStringLiteral("Keine Daten auf PID %1: wird aufgenommen, sobald Daten kommen")
+        .arg(pidText(pid));
 }
 
 QString noPictureOnPid(int pid)
@@ -150,6 +151,19 @@ QString nextPartTaken(const QString& taken, const QString& current)
 QString unitRefused(int pid, const QString& reason)
 {
     return QStringLiteral("Daten auf PID %1 verworfen: %2").arg(pidText(pid), reason);
+}
+
+QString noDataReceived(const QString& path)
+{
+    return QStringLiteral("Keine Daten empfangen: %1 wurde nicht angelegt").arg(path);
+}
+
+QString timestampsUnusable(qint64 waitingBytes)
+{
+    return QStringLiteral(
+               "Zeitstempel des Senders unbrauchbar: %1 warteten auf die Verschachtelung "
+               "und werden ohne sie geschrieben")
+        .arg(megabytes(waitingBytes));
 }
 
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,

@@ -37,6 +37,8 @@ QString transportErrors(qint64 packets);
 QString writeFailed(const QString& path, const QString& error);
 QString nextPartTaken(const QString& taken, const QString& current);
 QString unitRefused(int pid, const QString& reason);
+QString noDataReceived(const QString& path);
+QString timestampsUnusable(qint64 waitingBytes);
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
                 qint64 garbageBytes, int interruptions);
 
