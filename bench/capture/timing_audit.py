@@ -25,7 +25,7 @@ def run(*args):
 
 
 def make_source(path, seconds, frames_per_pes, audio):
-    frame_bytes = 576 if audio == "mp2" else 768  # 192 kbit/s MP2, 256 kbit/s AC3 at 48 kHz
+    frame_bytes = 576 if audio == "mp2" else 1024  # 192 kbit/s MP2, 256 kbit/s AC3 at 48 kHz
     codec = ["-c:a", "mp2", "-b:a", "192k"] if audio == "mp2" else ["-c:a", "ac3", "-b:a", "256k"]
     run("ffmpeg", "-v", "error", "-y",
         "-f", "lavfi", "-i",
@@ -178,7 +178,8 @@ def wrong_audio_timestamps(path, frame_ticks):
         if index is not None:
             placed.append(pts - index * frame_ticks)
     line = max(set(placed), key=placed.count)
-    return sum(1 for p in placed if abs(p - line) > 1), len(placed)
+    worst = max(abs(p - line) for p in placed) / 90
+    return sum(1 for p in placed if abs(p - line) > 1), len(placed), worst
 
 
 def record(harvexcap, address, args, seconds):
@@ -205,7 +206,9 @@ def main():
         ps = os.path.join(folder, "Film.m2p")
         record(options.harvexcap, address, ["--ps", ps], 6)
         part = os.path.join(folder, "Film[01].m2p")
-        wrong, total = wrong_audio_timestamps(part, 2160 if options.audio == "mp2" else 2880)
+        wrong, total, worst = wrong_audio_timestamps(part, 2160 if options.audio == "mp2" else 2880)
+        print(f"program stream: a player that reads the PES timestamps as the standard says is "
+              f"off by up to {worst:.1f} ms")
         report("program stream", wrong, total, offsets(part, part), base)
         video, audio = os.path.join(folder, "Film.m2v"), os.path.join(folder, "Film.m2a")
         record(options.harvexcap, address, ["--es", f"{video},{audio}"], 6)

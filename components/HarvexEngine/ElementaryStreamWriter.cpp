@@ -2,6 +2,7 @@
 
 #include "CaptureTexts.h"
 #include "ComError.h"
+#include "SilentAudio.h"
 
 namespace {
 
@@ -42,14 +43,24 @@ void ElementaryStreamWriter::create()
 void ElementaryStreamWriter::begin(const QList<StreamFormat>& streams)
 {
     m_begun = true;
-    for (const StreamFormat& format : streams)
-        addStream(format);
+    for (const StreamFormat& format : streams) {
+        if (format.pid == m_audio.pid)
+            m_audioRecorded = true;
+    }
 }
 
-void ElementaryStreamWriter::addStream(const StreamFormat& stream)
+void ElementaryStreamWriter::addStream(const StreamFormat& stream, std::int64_t lateTicks)
 {
-    if (stream.pid == m_audio.pid)
-        m_audioRecorded = true;
+    if (stream.pid != m_audio.pid || !m_audio.file)
+        return;
+    m_audioRecorded = true;
+    // The file has no timestamps: silence up to the first frame keeps it in step with the
+    // picture.
+    const int missing =
+        stream.frameTicks > 0 ? int((lateTicks + stream.frameTicks / 2) / stream.frameTicks) : 0;
+    const QByteArray silence = silentAudioFrames(stream, missing);
+    m_audio.file->write(silence.constData(), silence.size());
+    check(m_audio);
 }
 
 void ElementaryStreamWriter::write(const MediaUnit& unit)

@@ -18,7 +18,7 @@ public:
 
     void create() override;
     void begin(const QList<StreamFormat>& streams) override;
-    void addStream(const StreamFormat& stream) override;
+    void addStream(const StreamFormat& stream, std::int64_t lateTicks) override;
     void write(const MediaUnit& unit) override;
     void flush() override;
     void finish() override;

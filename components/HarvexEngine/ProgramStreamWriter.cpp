@@ -70,8 +70,9 @@ void ProgramStreamWriter::begin(const QList<StreamFormat>& streams)
         writeFailed();
 }
 
-void ProgramStreamWriter::addStream(const StreamFormat& stream)
+void ProgramStreamWriter::addStream(const StreamFormat& stream, std::int64_t)
 {
+    // Its timestamps place it; nothing to fill.
     m_streamOfPid.insert(stream.pid, static_cast<int>(m_streams.size()));
     m_streams.append(stream);
     m_restartPending = true;

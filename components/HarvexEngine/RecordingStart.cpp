@@ -43,13 +43,8 @@ void RecordingStart::identify(int pid, int streamId, const QByteArray& payload)
         m_splitters[pid] = std::make_unique<FrameSplitter>(
             found.format, [this](MediaUnit& frame) { this->frame(frame); });
         m_reports.message(CaptureTexts::streamFound(pid, found.format.description()));
-        if (m_begun) {
-            // It starts late: recorded from now on, on the recording's timeline.
-            m_recorded.append(pid);
-            if (m_timedPid == 0)
-                m_timedPid = pid;
-            m_output.addStream(found.format);
-        }
+        if (m_begun)
+            m_joining.insert(pid); // it starts late: recorded from its first frame
     } else if (found.outcome == Identification::Outcome::Unsupported) {
         m_refused.insert(pid);
         m_reports.message(CaptureTexts::streamUnsupported(pid, streamId));
@@ -59,6 +54,14 @@ void RecordingStart::identify(int pid, int streamId, const QByteArray& payload)
 void RecordingStart::frame(MediaUnit& frame)
 {
     const bool isVideo = frame.pid == m_videoPid;
+    if (m_begun && m_joining.remove(frame.pid)) {
+        m_recorded.append(frame.pid);
+        if (m_timedPid == 0)
+            m_timedPid = frame.pid;
+        const std::int64_t start = m_cleanStart.start().value_or(frame.pts);
+        m_output.addStream(m_formats.value(frame.pid),
+                           std::max<std::int64_t>(frame.pts - start, 0));
+    }
     if (m_begun) {
         if (m_recorded.contains(frame.pid) &&
             m_cleanStart.judge(frame, isVideo) == CleanStart::Verdict::Keep)

@@ -52,6 +52,7 @@ private:
     QHash<int, StreamFormat> m_formats;
     std::map<int, std::unique_ptr<FrameSplitter>> m_splitters;
     QSet<int> m_refused;
+    QSet<int> m_joining; // told apart after the output began
     CleanStart m_cleanStart;
     std::optional<std::int64_t> m_firstAudio;
     std::deque<MediaUnit> m_waiting;

@@ -59,6 +59,7 @@ bool mpegAudioHeaderAt(const uchar* p, MpegAudioHeader* header)
 
 bool ac3HeaderAt(const uchar* p, StreamFormat* format)
 {
+    // Reads up to p[6]; audioFrameStart() looks only where that many bytes are.
     if (p[0] != 0x0B || p[1] != 0x77)
         return false;
     const int sampleRateCode = p[4] >> 6;
@@ -66,6 +67,8 @@ bool ac3HeaderAt(const uchar* p, StreamFormat* format)
     if (sampleRateCode == 3 || frameSizeCode / 2 >= int(Ac3BitRates.size()))
         return false;
     format->sampleRate = Ac3SampleRates[sampleRateCode];
+    static constexpr std::array<int, 8> ChannelsOfMode{2, 1, 2, 3, 3, 4, 4, 5};
+    format->channels = ChannelsOfMode[p[6] >> 5];
     format->bitRate = Ac3BitRates[frameSizeCode / 2] * 1000;
     return true;
 }
@@ -98,7 +101,7 @@ qsizetype audioFrameStart(StreamFormat::Kind kind, const QByteArray& payload, qs
     const uchar* p = bytes(payload);
     StreamFormat ac3;
     MpegAudioHeader mpeg;
-    for (qsizetype at = from; at + 5 <= payload.size(); ++at) {
+    for (qsizetype at = from; at + 7 <= payload.size(); ++at) {
         const bool found = kind == StreamFormat::Kind::Ac3Audio ? ac3HeaderAt(p + at, &ac3)
                                                                 : mpegAudioHeaderAt(p + at, &mpeg);
         if (found)
@@ -128,6 +131,7 @@ Identification identifyStream(int pid, int streamId, const QByteArray& payload)
         format.mpegAudioLayer = header.layer;
         format.bitRate = header.bitRate;
         format.sampleRate = header.sampleRate;
+        format.channels = (p[at + 3] >> 6) == 3 ? 1 : 2;
         // Layer III of MPEG-2 and 2.5 (below 32 kHz) has half the samples per frame.
         const int samples = header.layer == 1                                ? 384
                             : header.layer == 3 && header.sampleRate < 32000 ? 576

@@ -24,6 +24,7 @@ struct StreamFormat
     int bitRate = 0; // bit/s, 0 when not given
     int videoBufferBytes = 0;
     int sampleRate = 0;
+    int channels = 0;            // of audio; AC3's low-frequency channel not counted
     std::int64_t frameTicks = 0; // play time of one picture or audio frame, 90 kHz
 
     bool isVideo() const { return kind == Kind::MpegVideo; }
