@@ -17,6 +17,8 @@ public:
     virtual void create() = 0;
     // The recorded streams, known once the first units arrived; video first, then audio.
     virtual void begin(const QList<StreamFormat>& streams) = 0;
+    // A stream whose first frame (coming next) lies `lateTicks` after the recording's start.
+    virtual void addStream(const StreamFormat& stream, std::int64_t lateTicks) = 0;
     virtual void write(const MediaUnit& unit) = 0;
     // Each second: buffered bytes go to the system.
     virtual void flush() = 0;

@@ -91,7 +91,8 @@ QString streamUnsupported(int pid, int streamId)
 
 QString noDataOnPid(int pid)
 {
-    return QStringLiteral("Keine Daten auf PID %1: wird nicht aufgenommen").arg(pidText(pid));
+    return QStringLiteral("Keine Daten auf PID %1: wird aufgenommen, sobald Daten kommen")
+        .arg(pidText(pid));
 }
 
 QString noPictureOnPid(int pid)
@@ -178,6 +179,19 @@ QString muxerError(int code)
     if (code < 0 && code > -4096)
         return systemErrorText(-code);
     return QStringLiteral("Fehler im Multiplexer (FFmpeg-Fehler %1)").arg(code);
+}
+
+QString noDataReceived(const QString& path)
+{
+    return QStringLiteral("Keine Daten empfangen: %1 wurde nicht angelegt").arg(path);
+}
+
+QString timestampsUnusable(qint64 waitingBytes)
+{
+    return QStringLiteral(
+               "Zeitstempel des Senders unbrauchbar: %1 warteten auf die Verschachtelung "
+               "und werden ohne sie geschrieben")
+        .arg(megabytes(waitingBytes));
 }
 
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,

@@ -43,6 +43,8 @@ QString nextPartTaken(const QString& taken, const QString& current);
 QString unitRefused(int pid, const QString& reason);
 // An FFmpeg error code as a reason (FFmpeg's own texts are English).
 QString muxerError(int code);
+QString noDataReceived(const QString& path);
+QString timestampsUnusable(qint64 waitingBytes);
 QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
                 qint64 garbageBytes, int interruptions);
 

@@ -2,6 +2,7 @@
 
 #include "CaptureTexts.h"
 #include "ComError.h"
+#include "SilentAudio.h"
 
 namespace {
 
@@ -43,31 +44,32 @@ void ElementaryStreamWriter::begin(const QList<StreamFormat>& streams)
 {
     m_begun = true;
     for (const StreamFormat& format : streams) {
-        if (format.pid == m_audio.pid) {
-            m_audioKind = format.kind;
+        if (format.pid == m_audio.pid)
             m_audioRecorded = true;
-        }
     }
+}
+
+void ElementaryStreamWriter::addStream(const StreamFormat& stream, std::int64_t lateTicks)
+{
+    if (stream.pid != m_audio.pid || !m_audio.file)
+        return;
+    m_audioRecorded = true;
+    // The file has no timestamps: silence up to the first frame keeps it in step with the
+    // picture.
+    const int missing =
+        stream.frameTicks > 0 ? int((lateTicks + stream.frameTicks / 2) / stream.frameTicks) : 0;
+    const QByteArray silence = silentAudioFrames(stream, missing);
+    m_audio.file->write(silence.constData(), silence.size());
+    check(m_audio);
 }
 
 void ElementaryStreamWriter::write(const MediaUnit& unit)
 {
-    if (unit.pid == m_video.pid && m_video.file) {
-        m_video.file->write(unit.payload.constData(), unit.payload.size());
-        check(m_video);
+    Target& target = unit.pid == m_video.pid ? m_video : m_audio;
+    if (unit.pid != target.pid || !target.file || (&target == &m_audio && !m_audioRecorded))
         return;
-    }
-    if (unit.pid != m_audio.pid || !m_audio.file || !m_audioRecorded)
-        return;
-    qsizetype from = 0;
-    if (!m_audioInFrame || unit.afterLoss) {
-        from = audioFrameStart(m_audioKind, unit.payload);
-        if (from < 0)
-            return;
-        m_audioInFrame = true;
-    }
-    m_audio.file->write(unit.payload.constData() + from, unit.payload.size() - from);
-    check(m_audio);
+    target.file->write(unit.payload.constData(), unit.payload.size());
+    check(target);
 }
 
 void ElementaryStreamWriter::check(Target& target)
@@ -92,10 +94,15 @@ void ElementaryStreamWriter::flush()
 void ElementaryStreamWriter::finish()
 {
     for (Target* target : {&m_video, &m_audio}) {
-        if (target->file) {
-            target->file->close();
-            check(*target);
+        if (!target->file)
+            continue;
+        if (target->file->size() == 0 && !target->file->failed()) {
+            target->file->discard();
+            m_reports.message(CaptureTexts::noDataReceived(target->file->path()));
+            continue;
         }
+        target->file->close();
+        check(*target);
     }
 }
 

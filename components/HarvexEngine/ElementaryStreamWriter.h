@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// The video PID's payload into the .m2v file from a sequence header on, and the audio PID's into
-// the .m2a file from a frame start on (again after a loss, so no broken frame is written). A file
-// that fails stops; the other goes on.
+// The video PID's pictures into the .m2v file and the audio PID's frames into the .m2a file, both
+// from the recording's clean start on. A file that fails stops; the other goes on. A file that
+// got no data is removed at the end.
 class ElementaryStreamWriter : public CaptureOutput
 {
 public:
@@ -18,6 +18,7 @@ public:
 
     void create() override;
     void begin(const QList<StreamFormat>& streams) override;
+    void addStream(const StreamFormat& stream, std::int64_t lateTicks) override;
     void write(const MediaUnit& unit) override;
     void flush() override;
     void finish() override;
@@ -40,8 +41,6 @@ private:
     ReportSink& m_reports;
     Target m_video;
     Target m_audio;
-    StreamFormat::Kind m_audioKind = StreamFormat::Kind::MpegAudio;
     bool m_audioRecorded = false;
-    bool m_audioInFrame = false;
     bool m_begun = false;
 };

@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "HarvexCapture.h"
 #include "ProgramStreamTail.h"
+#include "StreamCodec.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,27 +12,17 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <utility>
+
 namespace {
 
 constexpr int AvioBufferSize = 64 * 1024;
 constexpr std::int64_t MuxRate = 40000000; // bit/s, well above any SD broadcast
 constexpr int FileExists = 58;
+// The muxer holds data back only to interleave it by time, a second or two of the stream (under
+// 4 MB at 15 Mbit/s). A stream whose timestamps hardly advance would make it hold everything.
+constexpr qint64 MaxMuxerBytes = 32 * 1024 * 1024;
 constexpr int PathAccessError = 75;
-
-AVCodecID codecOf(const StreamFormat& format)
-{
-    switch (format.kind) {
-    case StreamFormat::Kind::MpegVideo:
-        return AV_CODEC_ID_MPEG2VIDEO;
-    case StreamFormat::Kind::Ac3Audio:
-        return AV_CODEC_ID_AC3;
-    case StreamFormat::Kind::MpegAudio:
-        break;
-    }
-    return format.mpegAudioLayer == 1   ? AV_CODEC_ID_MP1
-           : format.mpegAudioLayer == 3 ? AV_CODEC_ID_MP3
-                                        : AV_CODEC_ID_MP2;
-}
 
 } // namespace
 
@@ -67,18 +58,38 @@ void ProgramStreamWriter::create()
 
 void ProgramStreamWriter::begin(const QList<StreamFormat>& streams)
 {
-    m_streams = streams;
-    for (qsizetype i = 0; i < streams.size(); ++i) {
-        m_streamOfPid.insert(streams[i].pid, static_cast<int>(i));
-        if (streams[i].isVideo())
-            m_videoPid = streams[i].pid;
+    for (const StreamFormat& stream : streams) {
+        m_streamOfPid.insert(stream.pid, static_cast<int>(m_streams.size()));
+        m_streams.append(stream);
+        if (stream.isVideo())
+            m_videoPid = stream.pid;
     }
+    if (m_videoPid == 0)
+        m_partStart.withoutVideo();
     if (!openMuxer())
+        writeFailed();
+}
+
+void ProgramStreamWriter::addStream(const StreamFormat& stream, std::int64_t)
+{
+    // Its timestamps place it; nothing to fill.
+    m_streamOfPid.insert(stream.pid, static_cast<int>(m_streams.size()));
+    m_streams.append(stream);
+    m_restartPending = true;
+}
+
+void ProgramStreamWriter::restartMuxer()
+{
+    // The muxer writes out all it holds; the new one declares every stream again.
+    closeMuxer();
+    if (!m_file->failed() && !openMuxer())
         writeFailed();
 }
 
 bool ProgramStreamWriter::openMuxer()
 {
+    m_bytesToMuxer = 0;
+    m_bytesFromMuxer = 0;
     if (avformat_alloc_output_context2(&m_muxer, nullptr, "vob", nullptr) < 0)
         return false;
     for (const StreamFormat& format : std::as_const(m_streams)) {
@@ -113,6 +124,7 @@ int ProgramStreamWriter::writeToFile(void* opaque, std::uint8_t* data, int size)
 {
     // The muxer hands over whole 2048-byte packs, so a failed write ends the file after a pack.
     auto* self = static_cast<ProgramStreamWriter*>(opaque);
+    self->m_bytesFromMuxer += size;
     return self->m_file->write(reinterpret_cast<const char*>(data), size) ? size : AVERROR(EIO);
 }
 
@@ -136,9 +148,16 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
     const auto stream = m_streamOfPid.constFind(unit.pid);
     if (stream == m_streamOfPid.cend())
         return;
-    const bool sequenceStart = unit.pid == m_videoPid && leadingSequenceHeader(unit.payload) >= 0;
-    if (sequenceStart && m_splitting && m_file->size() >= m_splitBytes)
+    const bool isVideo = unit.pid == m_videoPid;
+    const bool sequenceStart = isVideo && unit.picture.sequenceStart;
+    if (sequenceStart && m_splitting && m_file->size() >= m_splitBytes) {
         startNextPart();
+        m_partStart.restart();
+    }
+    if (m_failed || m_partStart.judge(unit, isVideo) == CleanStart::Verdict::Drop)
+        return;
+    if (std::exchange(m_restartPending, false))
+        restartMuxer();
     if (m_failed)
         return;
 
@@ -151,12 +170,19 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
     packet->stream_index = *stream;
     packet->pts = unit.pts;
     packet->dts = unit.dts;
+    packet->duration = unit.ticks;
     packet->flags = sequenceStart ? AV_PKT_FLAG_KEY : 0;
     const int result = av_write_frame(m_muxer, packet);
+    ++m_framesInPart;
+    m_bytesToMuxer += unit.payload.size();
     if (m_file->failed()) {
         writeFailed();
     } else if (result < 0) {
         m_reports.message(CaptureTexts::unitRefused(unit.pid, CaptureTexts::muxerError(result)));
+    } else if (m_bytesToMuxer - m_bytesFromMuxer > MaxMuxerBytes) {
+        if (!std::exchange(m_overflowReported, true))
+            m_reports.message(CaptureTexts::timestampsUnusable(m_bytesToMuxer - m_bytesFromMuxer));
+        restartMuxer();
     }
 }
 
@@ -180,6 +206,7 @@ void ProgramStreamWriter::startNextPart()
     m_earlierParts += m_file->size();
     m_file = std::move(next);
     ++m_part;
+    m_framesInPart = 0;
     m_reports.message(CaptureTexts::fileCreated(m_file->path()));
     if (!openMuxer())
         writeFailed();
@@ -209,6 +236,12 @@ void ProgramStreamWriter::finish()
     if (!m_file || m_failed)
         return;
     closeMuxer();
+    if (m_framesInPart == 0) {
+        m_file->discard();
+        m_reports.message(CaptureTexts::noDataReceived(m_file->path()));
+        m_discarded = true;
+        return;
+    }
     m_file->close();
     if (m_file->failed())
         writeFailed();
@@ -216,7 +249,7 @@ void ProgramStreamWriter::finish()
 
 qint64 ProgramStreamWriter::bytesWritten() const
 {
-    return m_earlierParts + (m_file ? m_file->size() : 0);
+    return m_earlierParts + (m_file && !m_discarded ? m_file->size() : 0);
 }
 
 QString ProgramStreamWriter::stateText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureOutput.h"
+#include "CleanStart.h"
 #include "OutputFile.h"
 #include "ReportSink.h"
 
@@ -13,7 +14,9 @@ struct AVPacket;
 
 // MPEG-2 program stream through libavformat's "vob" muxer, in parts "<name>[01].m2p", ... A new
 // part begins at a sequence header once the split size is reached, and every part begins with a
-// pack and a system header, so each plays alone.
+// pack and a system header and a clean start, so each plays alone and in sync. A stream that
+// joins late, or data the muxer holds back beyond its bound, starts a new program stream within
+// the part.
 class ProgramStreamWriter : public CaptureOutput
 {
 public:
@@ -22,18 +25,20 @@ public:
 
     void create() override;
     void begin(const QList<StreamFormat>& streams) override;
+    void addStream(const StreamFormat& stream, std::int64_t lateTicks) override;
     void write(const MediaUnit& unit) override;
     void flush() override;
     void finish() override;
 
     bool failed() const override { return m_failed; }
     qint64 bytesWritten() const override;
-    int fileCount() const override { return m_part; }
+    int fileCount() const override { return m_discarded ? m_part - 1 : m_part; }
     QString stateText() const override;
 
 private:
     bool openMuxer();
     void closeMuxer();
+    void restartMuxer();
     void startNextPart();
     void writeFailed();
     static int writeToFile(void* opaque, std::uint8_t* data, int size);
@@ -48,6 +53,13 @@ private:
     bool m_splitting;
     bool m_failed = false;
     qint64 m_earlierParts = 0;
+    qint64 m_framesInPart = 0;
+    bool m_restartPending = false;
+    bool m_discarded = false;
+    bool m_overflowReported = false;
+    qint64 m_bytesToMuxer = 0; // since it was opened
+    qint64 m_bytesFromMuxer = 0;
+    CleanStart m_partStart{true};
     std::unique_ptr<OutputFile> m_file;
     AVFormatContext* m_muxer = nullptr;
     struct PacketDeleter

@@ -2,32 +2,37 @@
 
 #include "CaptureTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int64_t Second = 90000;
 constexpr std::int64_t MaxWait = Second;               // for PIDs not yet told apart
 constexpr std::int64_t MaxWaitForPicture = 3 * Second; // GOPs are far shorter
+// Three seconds of the richest SD broadcast (15 Mbit/s) take 6 MB: more is a stream whose
+// timestamps say nothing, and it is not held back longer.
+constexpr qint64 MaxWaitingBytes = 16 * 1024 * 1024;
 
 } // namespace
 
 RecordingStart::RecordingStart(int videoPid, const QList<int>& audioPids, CaptureOutput& output,
                                ReportSink& reports)
-    : m_videoPid(videoPid), m_audioPids(audioPids), m_output(output), m_reports(reports)
+    : m_videoPid(videoPid), m_audioPids(audioPids), m_output(output), m_reports(reports),
+      m_cleanStart(videoPid != 0)
 {
 }
 
-void RecordingStart::push(int streamId, MediaUnit& unit)
+RecordingStart::~RecordingStart() = default;
+
+void RecordingStart::push(int streamId, const MediaUnit& unit)
 {
-    if (m_begun) {
-        pass(unit);
+    if (m_refused.contains(unit.pid))
         return;
-    }
-    if (!m_formats.contains(unit.pid) && !m_refused.contains(unit.pid))
+    if (!m_formats.contains(unit.pid))
         identify(unit.pid, streamId, unit.payload);
-    if (admit(unit))
-        m_waiting.push_back(std::move(unit));
-    if (ready())
-        begin();
+    const auto splitter = m_splitters.find(unit.pid);
+    if (splitter != m_splitters.end())
+        splitter->second->push(unit);
 }
 
 void RecordingStart::identify(int pid, int streamId, const QByteArray& payload)
@@ -35,49 +40,72 @@ void RecordingStart::identify(int pid, int streamId, const QByteArray& payload)
     const Identification found = identifyStream(pid, streamId, payload);
     if (found.outcome == Identification::Outcome::Identified) {
         m_formats.insert(pid, found.format);
+        m_splitters[pid] = std::make_unique<FrameSplitter>(
+            found.format, [this](MediaUnit& frame) { this->frame(frame); });
         m_reports.message(CaptureTexts::streamFound(pid, found.format.description()));
+        if (m_begun)
+            m_joining.insert(pid); // it starts late: recorded from its first frame
     } else if (found.outcome == Identification::Outcome::Unsupported) {
         m_refused.insert(pid);
         m_reports.message(CaptureTexts::streamUnsupported(pid, streamId));
     }
 }
 
-bool RecordingStart::admit(const MediaUnit& unit)
+void RecordingStart::frame(MediaUnit& frame)
 {
-    if (m_refused.contains(unit.pid))
-        return false;
-    if (m_videoPid == 0)
-        return true;
-    if (unit.pid == m_videoPid) {
-        if (!m_pictureStart && leadingSequenceHeader(unit.payload) >= 0)
-            m_pictureStart = unit.pts;
-        return m_pictureStart.has_value();
+    const bool isVideo = frame.pid == m_videoPid;
+    if (m_begun && m_joining.remove(frame.pid)) {
+        m_recorded.append(frame.pid);
+        if (m_timedPid == 0)
+            m_timedPid = frame.pid;
+        const std::int64_t start = m_cleanStart.start().value_or(frame.pts);
+        m_output.addStream(m_formats.value(frame.pid),
+                           std::max<std::int64_t>(frame.pts - start, 0));
     }
-    if (!m_firstAudio)
-        m_firstAudio = unit.dts;
-    // Without a picture for long, the video PID is given up and the sound recorded alone.
-    if (!m_pictureStart && unit.dts - *m_firstAudio > MaxWaitForPicture) {
-        m_refused.insert(m_videoPid);
-        m_reports.message(CaptureTexts::noPictureOnPid(m_videoPid));
-        m_waiting.clear();
-        return true;
+    if (m_begun) {
+        if (m_recorded.contains(frame.pid) &&
+            m_cleanStart.judge(frame, isVideo) == CleanStart::Verdict::Keep)
+            pass(frame);
+        return;
     }
-    return m_refused.contains(m_videoPid) || (m_pictureStart && unit.pts >= *m_pictureStart);
+    if (m_cleanStart.judge(frame, isVideo) == CleanStart::Verdict::Drop)
+        return;
+    if (!isVideo) {
+        if (!m_firstAudio)
+            m_firstAudio = frame.pts;
+        // Without a picture for long, the video PID is given up and the sound recorded alone.
+        if (m_videoPid != 0 && !m_cleanStart.start() &&
+            frame.pts - *m_firstAudio > MaxWaitForPicture)
+            giveUpVideo();
+    }
+    m_waitingBytes += frame.payload.size();
+    m_waiting.push_back(std::move(frame));
+    if (m_waitingBytes > MaxWaitingBytes && m_videoPid != 0 && !m_cleanStart.start())
+        giveUpVideo();
+    if (ready())
+        begin();
+}
+
+void RecordingStart::giveUpVideo()
+{
+    if (m_refused.contains(m_videoPid))
+        return;
+    m_refused.insert(m_videoPid);
+    m_reports.message(CaptureTexts::noPictureOnPid(m_videoPid));
+    m_cleanStart.withoutVideo();
 }
 
 bool RecordingStart::ready() const
 {
     if (m_waiting.empty())
         return false;
-    if (m_waiting.back().dts - m_waiting.front().dts >= MaxWait)
-        return true;
-    if (m_videoPid != 0 && !m_pictureStart && !m_refused.contains(m_videoPid))
+    if (m_videoPid != 0 && !m_refused.contains(m_videoPid) && !m_cleanStart.start())
         return false;
-    for (int pid : m_audioPids) {
-        if (!m_formats.contains(pid) && !m_refused.contains(pid))
-            return false;
-    }
-    return true;
+    if (m_waitingBytes > MaxWaitingBytes || m_waiting.back().dts - m_waiting.front().dts >= MaxWait)
+        return true;
+    return std::all_of(m_audioPids.cbegin(), m_audioPids.cend(), [this](int pid) {
+        return m_formats.contains(pid) || m_refused.contains(pid);
+    });
 }
 
 void RecordingStart::begin()
@@ -94,36 +122,35 @@ void RecordingStart::begin()
         m_recorded.append(pid);
     }
     m_begun = true;
-    if (streams.isEmpty())
-        return;
-    m_timedPid = m_recorded.first();
+    m_timedPid = m_recorded.value(0);
     m_output.begin(streams);
-    for (const MediaUnit& unit : m_waiting)
-        pass(unit);
+    for (const MediaUnit& frame : m_waiting) {
+        const bool isVideo = frame.pid == m_videoPid;
+        if (isVideo || m_cleanStart.judge(frame, false) == CleanStart::Verdict::Keep)
+            pass(frame);
+    }
     m_waiting.clear();
+    m_waitingBytes = 0;
 }
 
-void RecordingStart::pass(const MediaUnit& unit)
+void RecordingStart::pass(const MediaUnit& frame)
 {
-    if (!m_recorded.contains(unit.pid))
-        return;
-    if (unit.pid == m_timedPid) {
-        if (m_firstTime)
-            m_lastStep = unit.dts - m_lastTime;
-        else
-            m_firstTime = unit.dts;
-        m_lastTime = unit.dts;
+    if (frame.pid == m_timedPid) {
+        m_firstTime = std::min(m_firstTime.value_or(frame.pts), frame.pts);
+        m_endTime = std::max(m_endTime, frame.pts + frame.ticks);
     }
-    m_output.write(unit);
+    m_output.write(frame);
 }
 
 void RecordingStart::finish()
 {
+    for (const auto& splitter : m_splitters)
+        splitter.second->finish();
     if (!m_begun && !m_waiting.empty())
         begin();
 }
 
 std::int64_t RecordingStart::playTicks() const
 {
-    return m_firstTime ? m_lastTime - *m_firstTime + m_lastStep : 0;
+    return m_firstTime ? m_endTime - *m_firstTime : 0;
 }

@@ -24,6 +24,15 @@ constexpr std::array<int, 3> MpegAudioSampleRates{44100, 48000, 32000};
 constexpr std::array<short, 19> Ac3BitRates{32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
                                             192, 224, 256, 320, 384, 448, 512, 576, 640};
 constexpr std::array<int, 3> Ac3SampleRates{48000, 44100, 32000};
+constexpr int Ac3FrameSamples = 1536;
+// 90 kHz ticks per picture by frame_rate_code (1 to 8); 23.976 and 29.97 Hz rounded to a tick.
+constexpr std::array<std::int64_t, 9> PictureTicks{0,    3754, 3750, 3600, 3003,
+                                                   3000, 1800, 1502, 1500};
+
+std::int64_t ticksOf(int samples, int sampleRate)
+{
+    return sampleRate > 0 ? std::int64_t{samples} * 90000 / sampleRate : 0;
+}
 
 const uchar* bytes(const QByteArray& data)
 {
@@ -50,6 +59,7 @@ bool mpegAudioHeaderAt(const uchar* p, MpegAudioHeader* header)
 
 bool ac3HeaderAt(const uchar* p, StreamFormat* format)
 {
+    // Reads up to p[6]; audioFrameStart() looks only where that many bytes are.
     if (p[0] != 0x0B || p[1] != 0x77)
         return false;
     const int sampleRateCode = p[4] >> 6;
@@ -57,6 +67,8 @@ bool ac3HeaderAt(const uchar* p, StreamFormat* format)
     if (sampleRateCode == 3 || frameSizeCode / 2 >= int(Ac3BitRates.size()))
         return false;
     format->sampleRate = Ac3SampleRates[sampleRateCode];
+    static constexpr std::array<int, 8> ChannelsOfMode{2, 1, 2, 3, 3, 4, 4, 5};
+    format->channels = ChannelsOfMode[p[6] >> 5];
     format->bitRate = Ac3BitRates[frameSizeCode / 2] * 1000;
     return true;
 }
@@ -68,6 +80,10 @@ void readSequenceHeader(const uchar* p, StreamFormat* format)
     const int bitRateValue = (p[8] << 10) | (p[9] << 2) | (p[10] >> 6);
     format->bitRate = bitRateValue == 0x3FFFF ? 0 : bitRateValue * 400; // all ones: variable
     format->videoBufferBytes = (((p[10] & 0x1F) << 5) | (p[11] >> 3)) * 2048;
+    const int rateCode = p[7] & 0x0F;
+    format->frameTicks = rateCode < int(PictureTicks.size()) && rateCode > 0
+                             ? PictureTicks[rateCode]
+                             : PictureTicks[3]; // the broadcast's 25 Hz
 }
 
 } // namespace
@@ -85,7 +101,7 @@ qsizetype audioFrameStart(StreamFormat::Kind kind, const QByteArray& payload, qs
     const uchar* p = bytes(payload);
     StreamFormat ac3;
     MpegAudioHeader mpeg;
-    for (qsizetype at = from; at + 5 <= payload.size(); ++at) {
+    for (qsizetype at = from; at + 7 <= payload.size(); ++at) {
         const bool found = kind == StreamFormat::Kind::Ac3Audio ? ac3HeaderAt(p + at, &ac3)
                                                                 : mpegAudioHeaderAt(p + at, &mpeg);
         if (found)
@@ -115,6 +131,12 @@ Identification identifyStream(int pid, int streamId, const QByteArray& payload)
         format.mpegAudioLayer = header.layer;
         format.bitRate = header.bitRate;
         format.sampleRate = header.sampleRate;
+        format.channels = (p[at + 3] >> 6) == 3 ? 1 : 2;
+        // Layer III of MPEG-2 and 2.5 (below 32 kHz) has half the samples per frame.
+        const int samples = header.layer == 1                                ? 384
+                            : header.layer == 3 && header.sampleRate < 32000 ? 576
+                                                                             : 1152;
+        format.frameTicks = ticksOf(samples, header.sampleRate);
     } else if (streamId == 0xBD) {
         // Private stream 1 also carries teletext and subtitles: only AC3 frames count as audio.
         format.kind = StreamFormat::Kind::Ac3Audio;
@@ -124,6 +146,7 @@ Identification identifyStream(int pid, int streamId, const QByteArray& payload)
             result.outcome = Identification::Outcome::Unsupported;
             return result;
         }
+        format.frameTicks = ticksOf(Ac3FrameSamples, format.sampleRate);
     } else {
         result.outcome = Identification::Outcome::Unsupported;
         return result;
@@ -152,4 +175,26 @@ QString StreamFormat::description() const
         return QStringLiteral("AC3-Audio, %1 Hz, %2").arg(sampleRate).arg(rate);
     }
     return {};
+}
+
+PictureInfo pictureInfo(const QByteArray& picture)
+{
+    PictureInfo info;
+    info.sequenceStart = leadingSequenceHeader(picture) >= 0;
+    const uchar* p = bytes(picture);
+    for (qsizetype at = 0; at + 8 <= picture.size(); ++at) {
+        if (p[at] != 0 || p[at + 1] != 0 || p[at + 2] != 1)
+            continue;
+        if (p[at + 3] == 0xB8) {
+            info.openGop = !(p[at + 7] & 0x40); // closed_gop
+        } else if (p[at + 3] == 0x00) {
+            const int coding = (p[at + 5] >> 3) & 7;
+            info.type = coding == 1   ? PictureInfo::Type::I
+                        : coding == 2 ? PictureInfo::Type::P
+                        : coding == 3 ? PictureInfo::Type::B
+                                      : PictureInfo::Type::Unknown;
+            break;
+        }
+    }
+    return info;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 // What a PID carries, told from its PES stream id and the first frame header of its payload
 // (the receiver's old firmware sends no PMT).
 struct StreamFormat
@@ -22,6 +24,8 @@ struct StreamFormat
     int bitRate = 0; // bit/s, 0 when not given
     int videoBufferBytes = 0;
     int sampleRate = 0;
+    int channels = 0;            // of audio; AC3's low-frequency channel not counted
+    std::int64_t frameTicks = 0; // play time of one picture or audio frame, 90 kHz
 
     bool isVideo() const { return kind == Kind::MpegVideo; }
     QString description() const;
@@ -46,3 +50,19 @@ Identification identifyStream(int pid, int streamId, const QByteArray& payload);
 qsizetype leadingSequenceHeader(const QByteArray& payload);
 // Offset of the first audio frame header of the kind at or after `from`, else -1.
 qsizetype audioFrameStart(StreamFormat::Kind kind, const QByteArray& payload, qsizetype from = 0);
+
+// What a decoder needs to know of one MPEG-2 picture (with the headers before it).
+struct PictureInfo
+{
+    enum class Type
+    {
+        Unknown,
+        I,
+        P,
+        B
+    };
+    Type type = Type::Unknown;
+    bool sequenceStart = false; // begins with a sequence header
+    bool openGop = false;       // its GOP header lets B-pictures refer to the GOP before
+};
+PictureInfo pictureInfo(const QByteArray& picture);

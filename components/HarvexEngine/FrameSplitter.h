@@ -1,0 +1,56 @@
+#pragma once
+
+#include "MediaUnit.h"
+#include "StreamFormat.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+struct AVCodecContext;
+struct AVCodecParserContext;
+
+// Splits the PES payloads of one PID into pictures or audio frames with libavcodec's parser, so
+// the muxer gets access units. A frame takes the timestamps of its PES when it is the first frame
+// that starts in it; the frames after it follow at one frame's play time each.
+class FrameSplitter
+{
+public:
+    using FrameSink = std::function<void(MediaUnit& frame)>;
+
+    FrameSplitter(const StreamFormat& format, FrameSink sink);
+    ~FrameSplitter();
+    FrameSplitter(const FrameSplitter&) = delete;
+    FrameSplitter& operator=(const FrameSplitter&) = delete;
+
+    void push(const MediaUnit& unit);
+    // The capture ends: the frame the parser holds back (it waits for the next start) goes out.
+    void finish();
+
+private:
+    struct PesStart
+    {
+        std::int64_t offset; // in the bytes fed so far
+        std::int64_t pts;
+        std::int64_t dts;
+    };
+
+    void parse(const std::uint8_t* data, int size);
+    void handOut(const std::uint8_t* data, int size);
+    void openParser();
+    void closeParser();
+
+    StreamFormat m_format;
+    FrameSink m_sink;
+    AVCodecParserContext* m_parser = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    std::deque<PesStart> m_pesStarts;
+    std::vector<std::uint8_t> m_input;
+    std::int64_t m_consumed = 0; // bytes the parser took so far
+    std::int64_t m_frameEnd = 0; // where the last frame handed out ended
+    bool m_timed = false;
+    std::int64_t m_pts = 0;
+    std::int64_t m_dts = 0;
+    std::int64_t m_reorderDelay = 0; // PTS - DTS of the last I- or P-picture
+    bool m_afterLoss = false;
+};
