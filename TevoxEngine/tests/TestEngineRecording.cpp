@@ -1,5 +1,6 @@
 #include "DboxSimProcess.h"
 #include "FakeClock.h"
+#include "FreeLoopback.h"
 #include "RecordingNotifier.h"
 #include "clsTevoxEngine.h"
 
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr quint16 HttpPort = 8080;
+constexpr quint16 StreamPort = 31339;
 
 const char* RecordCommand =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<neutrino commandversion=\"1\">\n"
@@ -51,6 +53,11 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList logLines(const QString& path)
+{
+    return QString::fromUtf8(contents(path)).split("\r\n", Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestEngineRecording : public QObject
@@ -60,8 +67,9 @@ class TestEngineRecording : public QObject
 private:
     struct Fixture
     {
-        Fixture(const QString& address, int streamType, int splitMb = 0)
-            : receiver(address, HttpPort), settings(std::make_shared<clsZedParameterBag>())
+        explicit Fixture(int streamType, int splitMb = 0)
+            : receiver(freeLoopbackAddress({HttpPort, StreamPort}), HttpPort),
+              settings(std::make_shared<clsZedParameterBag>())
         {
             started = receiver.start({"--stream", "--httpdversion", "2", "--info2",
                                       QString::fromUtf8("Wetter für Sie")});
@@ -117,7 +125,7 @@ private slots:
 
     void programStreamPlaysAndEpgTextIsWritten()
     {
-        Fixture f("127.0.0.111", 1);
+        Fixture f(1);
         QVERIFY2(f.started, qPrintable(f.receiver.errorString()));
         const double recorded = f.record(5);
 
@@ -132,14 +140,14 @@ private slots:
 
         QCOMPARE(contents(f.engine.FileSystemInfo()->sItem("5")),
                  QByteArray("Titel: Tagesschau\r\n\r\n\r\nGenre: Nachrichten\r\n\r\n\r\n"
-                            "Beschreibung: Wetter f\xfcr Sie\r\n\r\n\r\n"));
+                            "Beschreibung: Wetter f\xc3\xbcr Sie\r\n\r\n\r\n"));
         QVERIFY(!f.engine.StateMessages()->bEmpty());
         QVERIFY(m_notices->isEmpty());
     }
 
     void splitPartsEachPlay()
     {
-        Fixture f("127.0.0.112", 1, 1);
+        Fixture f(1, 1);
         QVERIFY(f.started);
         f.record(8);
         const QStringList parts = f.files("*.m2p");
@@ -154,7 +162,7 @@ private slots:
 
     void elementaryStreamsDecode()
     {
-        Fixture f("127.0.0.113", 0);
+        Fixture f(0);
         QVERIFY(f.started);
         f.record(4);
         const Probe video = probe(f.engine.FileSystemInfo()->sItem("3"));
@@ -165,13 +173,14 @@ private slots:
     }
 
     // Two recordings of the same programme in the same minute: nothing recorded before is lost,
-    // and the second log begins with the lines of the first.
-    void secondRecordingGetsFreeNamesAndTheWholeLog()
+    // and each log holds its own lines, its own summary last, and nothing of the other.
+    void twoRecordingsKeepTheirOwnLogs()
     {
-        Fixture f("127.0.0.114", 1);
+        Fixture f(1);
         QVERIFY(f.started);
         f.record(2);
         const QString firstLog = f.engine.FileSystemInfo()->sItem("4");
+        const QString firstSummary = f.engine.LastSummary();
         const QString firstPart = HarvexCapture::partPath(f.engine.FileSystemInfo()->sItem("1"), 1);
         const QByteArray firstVideo = contents(firstPart);
         f.record(2);
@@ -181,16 +190,25 @@ private slots:
         QCOMPARE(f.files("*.m2p").size(), 2);
         QCOMPARE(contents(firstPart), firstVideo);
 
-        const QByteArray first = contents(firstLog);
-        const QByteArray second = contents(secondLog);
-        QVERIFY(!first.isEmpty());
-        QVERIFY(second.startsWith(first.left(first.size() - 2)));
-        QVERIFY(second.size() > first.size());
+        const QStringList first = logLines(firstLog);
+        const QStringList second = logLines(secondLog);
+        QVERIFY2(first.last().endsWith(" " + firstSummary), qPrintable(first.join('|')));
+        QVERIFY2(second.last().endsWith(" " + f.engine.LastSummary()),
+                 qPrintable(second.join('|')));
+        QVERIFY(firstSummary.startsWith("Aufnahme beendet: "));
+        for (const QStringList& log : {first, second})
+            QCOMPARE(log.filter(" Aufnahme beendet: ").size(), 1);
+        for (const QString& line : first)
+            QVERIFY2(!second.contains(line), qPrintable(line));
+        // The summary is still handed out after the stop, for the status window.
+        QCOMPARE(f.messages.count(" Aufnahme beendet: "), 2);
+        // A file for people: UTF-8.
+        QVERIFY(contents(firstLog).contains("Kontinuit\xc3\xa4tsfehler"));
     }
 
     void failedLogWriteIsShownAndStopGoesOn()
     {
-        Fixture f("127.0.0.115", 1);
+        Fixture f(1);
         QVERIFY(f.started);
         f.engine.GrabStart(RecordCommand);
         QTest::qWait(1000);
