@@ -73,7 +73,6 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
         OnMessage(QStringLiteral("Neue Aufnahme: %1 (%2) beendet").arg(m_epgTitle, m_channelName));
         finishRecording();
     }
-    m_logText.clear();
 
     m_onidSid = programme.onidSid;
     m_epgId = programme.epgId;

@@ -63,7 +63,9 @@ void clsTevoxEngine::OnMessage(const QString& sMessage)
     const QString line = RegionalSettings::shortDate(now) + " " + RegionalSettings::longTime(now) +
                          " " + m_lastMessage + "\r\n";
     m_pendingMessages += line;
-    m_logText += line;
+    // Only a recording has a log; what comes between recordings is shown, not kept.
+    if (m_process)
+        m_logText += line;
 }
 
 void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)

@@ -210,6 +210,8 @@ private slots:
         const QString firstSummary = f.engine.LastSummary();
         const QString firstPart = HarvexCapture::partPath(f.engine.FileSystemInfo()->sItem("1"), 1);
         const QByteArray firstVideo = contents(firstPart);
+        // Between recordings, e.g. from connecting: shown, but part of no recording's log.
+        f.engine.OnMessage("zwischen den Aufnahmen");
         f.record(2);
         const QString secondLog = f.engine.FileSystemInfo()->sItem("4");
         QVERIFY(secondLog != firstLog);
@@ -227,6 +229,8 @@ private slots:
             QCOMPARE(log.filter(" Aufnahme beendet: ").size(), 1);
         for (const QString& line : first)
             QVERIFY2(!second.contains(line), qPrintable(line));
+        QCOMPARE(second.filter("zwischen den Aufnahmen").size(), 0);
+        QCOMPARE(f.messages.count(" zwischen den Aufnahmen\r\n"), 1);
         // The summary is still handed out after the stop, for the status window.
         QCOMPARE(f.messages.count(" Aufnahme beendet: "), 2);
         // A file for people: UTF-8.
