@@ -4,7 +4,8 @@
 #include "ComError.h"
 #include "HostProbe.h"
 #include "HttpGetter.h"
-#include "RegionalSettings.h"
+#include "ReceiverDateTime.h"
+#include "ReceiverText.h"
 #include "Variant.h"
 #include "basTevoxEngineFunctions.h"
 
@@ -78,11 +79,12 @@ QDateTime clsTevoxEngine::GetDBoxDateTime() const
 {
     const QString timeText = getPage("/control/gettime");
     const QString dateText = getPage("/control/getdate");
-    const QString joined = dateText.left(10) + " " + timeText.left(10);
-    const auto value = RegionalSettings::parseDateTime(joined);
-    if (!value)
+    const auto value = ReceiverDateTime::parse(dateText, timeText);
+    if (!value) {
+        const QString joined = ReceiverText::oneLine(dateText.trimmed() + " " + timeText.trimmed());
         throw ComError(13,
                        QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(joined));
+    }
     return *value;
 }
 

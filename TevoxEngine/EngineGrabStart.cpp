@@ -1,33 +1,32 @@
-// Starting a recording: programme values from the receiver's command, file names, EPG text,
-// capture.
+// Starting a recording: programme values from the receiver's command, grab folder, file names,
+// capture, EPG text.
 #include "clsTevoxEngine.h"
 
+#include "CaptureRequest.h"
 #include "ComError.h"
+#include "NewFiles.h"
+#include "NewTextFile.h"
+#include "ReceiverText.h"
 #include "RecordingNames.h"
+#include "SystemErrorText.h"
 #include "Variant.h"
-#include "basTevoxEngineFunctions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
+
 using namespace TevoxEngine10;
-using basTevoxEngineFunctions::GetXMLValue;
 
 namespace {
 
 constexpr int ElementaryStreams = 0;
 constexpr int ProgramStream = 1;
 
-// The whole value of selected="...": decimal PIDs of any length, several separated by blanks.
-QString selectedAudioPids(const QString& command)
+bool isCaptured(int streamType)
 {
-    const QString marker = QStringLiteral("<audiopids selected=\"");
-    const qsizetype markerAt = command.indexOf(marker);
-    if (markerAt < 0)
-        return {};
-    const qsizetype start = markerAt + marker.size();
-    const qsizetype end = command.indexOf('"', start);
-    return end < 0 ? QString() : command.mid(start, end - start).simplified();
+    return streamType == ProgramStream || streamType == ElementaryStreams;
 }
 
 QStringList builtEndings(int streamType)
@@ -43,12 +42,20 @@ QStringList builtEndings(int streamType)
     return endings;
 }
 
-bool recordingFileExists(const QString& path)
+// Taken by anything, a dangling link included: the files are created anew and never through a
+// link.
+bool isTaken(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
+}
+
+bool recordingFileIsTaken(const QString& path)
 {
     // A program stream is written in parts: "<name>[01].m2p", "<name>[02].m2p", ...
-    if (path.endsWith(".m2p") && QFileInfo::exists(HarvexCapture::partPath(path, 1)))
+    if (path.endsWith(".m2p") && isTaken(HarvexCapture::partPath(path, 1)))
         return true;
-    return QFileInfo::exists(path);
+    return isTaken(path);
 }
 
 } // namespace
@@ -56,16 +63,23 @@ bool recordingFileExists(const QString& path)
 void clsTevoxEngine::GrabStart(const QString& sXMLData)
 {
     requireInit();
+    // Everything that can refuse the command does so before a running recording is touched.
+    const ProgrammeValues programme = ProgrammeValues::read(sXMLData);
+    const int streamType = m_settings->nItem("HarvexEngineStreamType");
+    checkCapture(programme, streamType);
+    const QString folder = grabFolder();
 
-    m_onidSid = GetXMLValue(sXMLData, "onidsid");
-    m_epgId = GetXMLValue(sXMLData, "epgid");
-    m_channelName = GetXMLValue(sXMLData, "channelname");
-    m_videoPid = GetXMLValue(sXMLData, "videopid");
-    if (m_videoPid == "0")
-        m_videoPid = "000";
-    m_epgTitle = GetXMLValue(sXMLData, "epgtitle");
-    m_audioPid = selectedAudioPids(sXMLData);
+    if (m_process) {
+        OnMessage(QStringLiteral("Neue Aufnahme: %1 (%2) beendet").arg(m_epgTitle, m_channelName));
+        finishRecording();
+    }
 
+    m_onidSid = programme.onidSid;
+    m_epgId = programme.epgId;
+    m_channelName = programme.channelName;
+    m_videoPid = programme.videoPid;
+    m_epgTitle = programme.epgTitle;
+    m_audioPid = programme.audioPids;
     m_streamTable->setSItem(tableKey(ChannelName), m_channelName);
     m_streamTable->setSItem(tableKey(EPGTitle), m_epgTitle);
     m_streamTable->setSItem(tableKey(EPGID), m_epgId);
@@ -73,14 +87,57 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     m_streamTable->setSItem(tableKey(VideoPID), m_videoPid);
     m_streamTable->setSItem(tableKey(AudioPID), m_audioPid);
 
-    const int streamType = m_settings->nItem("HarvexEngineStreamType");
-    const QString folder = m_settings->sItem("TevoxGrabPath");
+    nameFiles(folder, streamType);
+    m_capture = std::make_unique<HarvexCapture>();
+    m_fileTable->setSItem(tableKey(M2PFile), m_programStreamPath);
+    m_fileTable->setSItem(tableKey(M2AFile), m_audioPath);
+    m_fileTable->setSItem(tableKey(M2VFile), m_videoPath);
+    m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
+    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
+
+    // The stream first: a slow EPG answer must not cost the programme's beginning.
+    startCapture(streamType);
+    WriteEPGFile(m_epgId, m_epgPath);
+    announce(Streaming);
+}
+
+void clsTevoxEngine::checkCapture(const ProgrammeValues& programme, int streamType) const
+{
+    if (!isCaptured(streamType))
+        return;
+    const auto videoPid = Variant(programme.videoPid).toLong();
+    if (!videoPid)
+        throw ComError(13, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
+                               .arg(ReceiverText::oneLine(programme.videoPid)));
+    // The capture's own check of its arguments, made before anything is stopped.
+    CaptureRequest::parse(m_settings->sItem("DBoxIPAdress"), std::int32_t(*videoPid),
+                          Variant(programme.audioPids), HarvexCapture::Timing{});
+}
+
+QString clsTevoxEngine::grabFolder() const
+{
+    QString folder = m_settings->sItem("TevoxGrabPath");
+    if (folder.isEmpty())
+        return folder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QFileInfo existing(QDir::cleanPath(folder));
+    if (existing.isDir())
+        return folder;
+    // One level only: a folder on a disk that is not mounted must not appear on the system disk.
+    const int error = existing.exists() ? ENOTDIR : NewFiles::createFolder(folder);
+    if (error != 0)
+        throw ComError(75, QStringLiteral("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
+                               .arg(folder, systemErrorText(error)));
+    return folder;
+}
+
+void clsTevoxEngine::nameFiles(const QString& folder, int streamType)
+{
     const QString base = RecordingNames::freeBaseName(
         folder, RecordingNames::baseName(m_epgTitle, m_channelName, QDateTime::currentDateTime()),
-        builtEndings(streamType), recordingFileExists);
-    const auto path = [&](const char* ending) {
-        return folder + RecordingNames::CleanFileName(base + ending);
-    };
+        builtEndings(streamType), recordingFileIsTaken);
+    const auto path = [&](const char* ending) { return folder + base + ending; };
     if (streamType == ProgramStream) {
         m_programStreamPath = path(").m2p");
     } else if (streamType == ElementaryStreams) {
@@ -89,37 +146,21 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     }
     m_epgPath = path(").txt");
     m_logPath = path(").log");
-
-    WriteEPGFile(m_epgId, m_epgPath);
-
-    m_capture = std::make_unique<HarvexCapture>();
-
-    m_fileTable->setSItem(tableKey(M2PFile), m_programStreamPath);
-    m_fileTable->setSItem(tableKey(M2AFile), m_audioPath);
-    m_fileTable->setSItem(tableKey(M2VFile), m_videoPath);
-    m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
-    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
-
-    startCapture(streamType);
-    announce(Streaming);
 }
 
 void clsTevoxEngine::startCapture(int streamType)
 {
-    if (streamType != ProgramStream && streamType != ElementaryStreams)
+    if (!isCaptured(streamType))
         return;
-    const auto videoPid = Variant(m_videoPid).toLong();
-    if (!videoPid)
-        throw ComError(13, QStringLiteral("Typen unverträglich: Video-PID \"%1\"").arg(m_videoPid));
+    const std::int32_t videoPid = std::int32_t(*Variant(m_videoPid).toLong());
     const QString address = m_settings->sItem("DBoxIPAdress");
-    // The previous process object is replaced; releasing it finishes its files.
     if (streamType == ProgramStream) {
-        m_process = m_capture->StartProgramStream(address, *videoPid, Variant(m_audioPid),
+        m_process = m_capture->StartProgramStream(address, videoPid, Variant(m_audioPid),
                                                   m_programStreamPath,
                                                   m_settings->nItem("HarvexEngineSplitFile"), this);
     } else {
         m_process =
-            m_capture->StartElementaryStreams(address, *videoPid, Variant(m_audioPid), m_videoPath,
+            m_capture->StartElementaryStreams(address, videoPid, Variant(m_audioPid), m_videoPath,
                                               Variant(m_audioPath), 0, Variant(false), this);
     }
 }
@@ -136,19 +177,29 @@ void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
             QStringLiteral("EPG-Daten konnten nicht geholt werden: %1").arg(error.description()));
         return;
     }
+    if (m_settings->nItem("TevoxGrabEPG") != 1)
+        return;
     const qsizetype first = answer.indexOf('\n');
     const qsizetype second = first < 0 ? -1 : answer.indexOf('\n', first + 1);
     const qsizetype third = second < 0 ? -1 : answer.indexOf('\n', second + 1);
-    if (third < 0)
+    if (third < 0) {
+        OnMessage(answer.isEmpty()
+                      ? QStringLiteral("Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben")
+                      : QStringLiteral("EPG-Daten des Receivers unvollständig: kein EPG-Text "
+                                       "geschrieben"));
         return;
-    if (m_settings->nItem("TevoxGrabEPG") != 1)
-        return;
+    }
     const QString title = answer.left(first + 1);
     const QString genre = answer.mid(first + 1, second - first);
     const QString description = answer.mid(second + 1);
-    for (const QString& line : {"Titel: " + title + "\r\n", "Genre: " + genre + "\r\n",
-                                "Beschreibung: " + description + "\r\n"}) {
-        if (!AppendToFile(path, line))
-            reportWriteFailure();
+    const NewTextFile::Result written =
+        NewTextFile::write(path, "Titel: " + title + "\r\n\r\n" + "Genre: " + genre + "\r\n\r\n" +
+                                     "Beschreibung: " + description + "\r\n\r\n");
+    if (written.error != 0) {
+        OnMessage(QStringLiteral("EPG-Text %1 nicht geschrieben: %2")
+                      .arg(written.path, systemErrorText(written.error)));
+        return;
     }
+    m_epgPath = written.path;
+    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
 }

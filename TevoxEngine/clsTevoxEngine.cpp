@@ -1,12 +1,12 @@
 #include "clsTevoxEngine.h"
 
-#include "CodePage.h"
 #include "ComError.h"
 #include "CreateObject.h"
+#include "NewTextFile.h"
+#include "ReceiverText.h"
 #include "RegionalSettings.h"
+#include "SystemErrorText.h"
 #include "UserNotifier.h"
-
-#include <QFile>
 
 using namespace TevoxEngine10;
 
@@ -53,16 +53,19 @@ void clsTevoxEngine::announce(TevoxEngine10::ConnectionState state)
 
 QString clsTevoxEngine::Messages()
 {
-    if (!m_pendingMessages.isEmpty())
-        m_logText += m_pendingMessages + "\r\n";
     return std::exchange(m_pendingMessages, QString());
 }
 
 void clsTevoxEngine::OnMessage(const QString& sMessage)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_pendingMessages += RegionalSettings::shortDate(now) + " " + RegionalSettings::longTime(now) +
-                         " " + sMessage + "\r\n";
+    m_lastMessage = ReceiverText::oneLine(sMessage);
+    const QString line = RegionalSettings::shortDate(now) + " " + RegionalSettings::longTime(now) +
+                         " " + m_lastMessage + "\r\n";
+    m_pendingMessages += line;
+    // Only a recording has a log; what comes between recordings is shown, not kept.
+    if (m_process)
+        m_logText += line;
 }
 
 void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
@@ -73,29 +76,50 @@ void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
     m_stateTable->setSItem(sName, sState);
 }
 
+void clsTevoxEngine::OnDataFlow(bool flowing)
+{
+    setProblem(flowing ? QString() : QStringLiteral("Aufnahme gestört: keine Daten vom Receiver"));
+}
+
+void clsTevoxEngine::setProblem(const QString& problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    emit RecordingProblem(problem);
+}
+
 void clsTevoxEngine::GrabStop()
 {
-    if (m_process) {
-        m_process->Stop();
-        m_process.reset();
-        if (m_settings && m_settings->nItem("TevoxWriteLog") == 1 &&
-            !AppendToFile(m_logPath, m_logText))
-            reportWriteFailure();
-    }
+    finishRecording();
     announce(Connected);
 }
 
-bool clsTevoxEngine::AppendToFile(const QString& path, const QString& text)
+void clsTevoxEngine::finishRecording()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = toAnsi(text + "\r\n");
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (!m_process)
+        return;
+    // Stop delivers the capture's last reports, its summary last.
+    m_lastMessage.clear();
+    m_process->Stop();
+    m_process.reset();
+    m_lastSummary = m_lastMessage;
+    setProblem(QString());
+    if (m_settings && m_settings->nItem("TevoxWriteLog") == 1)
+        writeLog();
+    m_logText.clear();
 }
 
-void clsTevoxEngine::reportWriteFailure()
+void clsTevoxEngine::writeLog()
 {
+    const NewTextFile::Result written = NewTextFile::write(m_logPath, m_logText);
+    if (written.error == 0) {
+        m_logPath = written.path;
+        m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
+        return;
+    }
+    OnMessage(QStringLiteral("Log-Datei %1 nicht geschrieben: %2")
+                  .arg(written.path, systemErrorText(written.error)));
     UserNotifier::instance().showMessage(QStringLiteral("Fehler beim Schreiben der Log-Datei!"),
                                          QStringLiteral("Tevox"));
 }

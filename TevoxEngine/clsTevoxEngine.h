@@ -4,6 +4,7 @@
 
 #include "ComObject.h"
 #include "HarvexCapture.h"
+#include "ProgrammeValues.h"
 #include "clsZedParameterBag.h"
 
 #include <QDateTime>
@@ -45,6 +46,7 @@ public:
     // IHarvexProcessCallback
     void OnMessage(const QString& sMessage) override;
     void OnStateChange(const QString& sName, const QString& sState) override;
+    void OnDataFlow(bool flowing) override;
 
 signals:
     // Delivered directly: the handler runs before the announcing operation goes on.
@@ -60,11 +62,15 @@ private:
     QString getPage(const QString& path) const;
     QDateTime GetDBoxDateTime() const;
     void sayFarewell();
+    QString grabFolder() const;
+    void checkCapture(const ProgrammeValues& programme, int streamType) const;
+    void nameFiles(const QString& folder, int streamType);
     void WriteEPGFile(const QString& epgId, const QString& path);
     void startCapture(int streamType);
-    // Appends text and CR LF in the ANSI code page; false on any failure.
-    static bool AppendToFile(const QString& path, const QString& text);
-    static void reportWriteFailure();
+    // Stops the running capture, takes its last reports into the log and writes the log.
+    void finishRecording();
+    void writeLog();
+    void setProblem(const QString& problem);
 
     Bag m_settings;
     Bag m_stateTable;
@@ -74,8 +80,11 @@ private:
     std::unique_ptr<HarvexCapture> m_capture;
     std::unique_ptr<IHarvexProcess> m_process;
     QString m_pendingMessages;
+    // The message lines of the running recording; emptied when its log is written.
     QString m_logText;
+    QString m_lastMessage;
     QString m_lastSummary;
+    QString m_problem;
 
     QString m_channelName;
     QString m_epgTitle;

@@ -1,10 +1,13 @@
 #include "ComError.h"
 #include "DboxSimProcess.h"
 #include "FakeClock.h"
+#include "FreeLoopback.h"
 #include "clsTevoxEngine.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <clocale>
 
 using namespace TevoxEngine10;
 
@@ -109,26 +112,32 @@ private slots:
                  farewell.isEmpty() ? QStringList() : QStringList{farewell});
     }
 
+    // The receiver's clock is read alike in every locale, also in the bare one a service gets.
     void clockSetting_data()
     {
-        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("locale");
         QTest::addColumn<QString>("syncTime");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("on, midnight") << "127.0.0.106"
-                                      << "1" << QDateTime(QDate(2009, 12, 31), QTime(0, 0, 0));
-        QTest::newRow("off") << "127.0.0.107"
-                             << "0" << QDateTime();
+        const QDateTime midnight(QDate(2009, 12, 31), QTime(0, 0, 0));
+        QTest::newRow("on, midnight") << QByteArray("de_DE.UTF-8") << "1" << midnight;
+        QTest::newRow("on, C.UTF-8") << QByteArray("C.UTF-8") << "1" << midnight;
+        QTest::newRow("on, en_GB") << QByteArray("en_GB.UTF-8") << "1" << midnight;
+        QTest::newRow("off") << QByteArray("de_DE.UTF-8") << "0" << QDateTime();
     }
     void clockSetting()
     {
-        QFETCH(QString, address);
+        QFETCH(QByteArray, locale);
         QFETCH(QString, syncTime);
         QFETCH(QDateTime, expected);
-        DboxSimProcess receiver(address, HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY(receiver.start({"--clock", "2009-12-31 00:00:00"}));
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, qPrintable(syncTime)));
-        QVERIFY(engine.Connect());
+        const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+        QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+        const bool connected = engine.Connect();
+        std::setlocale(LC_ALL, previous.constData());
+        QVERIFY(connected);
         QCOMPARE(*m_clock, expected);
         const QStringList requests = receiver.takeRequests();
         QCOMPARE(requests.contains("/control/gettime"), expected.isValid());

@@ -1,16 +1,24 @@
+#include "ComError.h"
 #include "DboxSimProcess.h"
 #include "FakeClock.h"
+#include "FreeLoopback.h"
+#include "RecordingNames.h"
 #include "RecordingNotifier.h"
 #include "clsTevoxEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace TevoxEngine10;
 
 namespace {
 
 constexpr quint16 HttpPort = 8080;
+constexpr quint16 StreamPort = 31339;
 
 const char* RecordCommand =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<neutrino commandversion=\"1\">\n"
@@ -51,6 +59,17 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The record command with another title.
+QString recordCommand(const QString& title)
+{
+    return QString(RecordCommand).replace(">Tagesschau<", ">" + title + "<");
+}
+
+QStringList logLines(const QString& path)
+{
+    return QString::fromUtf8(contents(path)).split("\r\n", Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestEngineRecording : public QObject
@@ -60,11 +79,13 @@ class TestEngineRecording : public QObject
 private:
     struct Fixture
     {
-        Fixture(const QString& address, int streamType, int splitMb = 0)
-            : receiver(address, HttpPort), settings(std::make_shared<clsZedParameterBag>())
+        explicit Fixture(int streamType, int splitMb = 0, const QStringList& options = {})
+            : receiver(freeLoopbackAddress({HttpPort, StreamPort}), HttpPort),
+              settings(std::make_shared<clsZedParameterBag>())
         {
-            started = receiver.start({"--stream", "--httpdversion", "2", "--info2",
-                                      QString::fromUtf8("Wetter für Sie")});
+            started = receiver.start(QStringList{"--stream", "--httpdversion", "2", "--info2",
+                                                 QString::fromUtf8("Wetter für Sie")} +
+                                     options);
             settings->setSItem("DBoxIPAdress", receiver.receiverAddress());
             settings->setSItem("TevoxGrabPath", grab.path() + "/");
             settings->setNItem("HarvexEngineStreamType", static_cast<qint16>(streamType));
@@ -75,21 +96,35 @@ private:
             engine.Init(settings);
         }
 
-        // Records for about `seconds` while the status window would fetch messages.
-        double record(double seconds)
+        // Lets the recording run while the status window would fetch messages.
+        void runFor(double seconds)
         {
             QElapsedTimer clock;
             clock.start();
-            engine.GrabStart(RecordCommand);
             while (clock.elapsed() < seconds * 1000) {
                 QTest::qWait(250);
                 messages += engine.Messages();
             }
-            engine.GrabStop();
-            const double recorded = clock.elapsed() / 1000.0;
-            messages += engine.Messages();
-            return recorded;
         }
+
+        void stop()
+        {
+            engine.GrabStop();
+            messages += engine.Messages();
+        }
+
+        // Records for about `seconds`; the seconds from record start to stop.
+        double record(double seconds, const QString& command = RecordCommand)
+        {
+            QElapsedTimer clock;
+            clock.start();
+            engine.GrabStart(command);
+            runFor(seconds);
+            stop();
+            return clock.elapsed() / 1000.0;
+        }
+
+        QString file(int member) const { return engine.FileSystemInfo()->sItem(tableKey(member)); }
 
         QStringList files(const QString& pattern) const
         {
@@ -117,7 +152,7 @@ private slots:
 
     void programStreamPlaysAndEpgTextIsWritten()
     {
-        Fixture f("127.0.0.111", 1);
+        Fixture f(1);
         QVERIFY2(f.started, qPrintable(f.receiver.errorString()));
         const double recorded = f.record(5);
 
@@ -132,14 +167,14 @@ private slots:
 
         QCOMPARE(contents(f.engine.FileSystemInfo()->sItem("5")),
                  QByteArray("Titel: Tagesschau\r\n\r\n\r\nGenre: Nachrichten\r\n\r\n\r\n"
-                            "Beschreibung: Wetter f\xfcr Sie\r\n\r\n\r\n"));
+                            "Beschreibung: Wetter f\xc3\xbcr Sie\r\n\r\n\r\n"));
         QVERIFY(!f.engine.StateMessages()->bEmpty());
         QVERIFY(m_notices->isEmpty());
     }
 
     void splitPartsEachPlay()
     {
-        Fixture f("127.0.0.112", 1, 1);
+        Fixture f(1, 1);
         QVERIFY(f.started);
         f.record(8);
         const QStringList parts = f.files("*.m2p");
@@ -154,7 +189,7 @@ private slots:
 
     void elementaryStreamsDecode()
     {
-        Fixture f("127.0.0.113", 0);
+        Fixture f(0);
         QVERIFY(f.started);
         f.record(4);
         const Probe video = probe(f.engine.FileSystemInfo()->sItem("3"));
@@ -165,15 +200,18 @@ private slots:
     }
 
     // Two recordings of the same programme in the same minute: nothing recorded before is lost,
-    // and the second log begins with the lines of the first.
-    void secondRecordingGetsFreeNamesAndTheWholeLog()
+    // and each log holds its own lines, its own summary last, and nothing of the other.
+    void twoRecordingsKeepTheirOwnLogs()
     {
-        Fixture f("127.0.0.114", 1);
+        Fixture f(1);
         QVERIFY(f.started);
         f.record(2);
         const QString firstLog = f.engine.FileSystemInfo()->sItem("4");
+        const QString firstSummary = f.engine.LastSummary();
         const QString firstPart = HarvexCapture::partPath(f.engine.FileSystemInfo()->sItem("1"), 1);
         const QByteArray firstVideo = contents(firstPart);
+        // Between recordings, e.g. from connecting: shown, but part of no recording's log.
+        f.engine.OnMessage("zwischen den Aufnahmen");
         f.record(2);
         const QString secondLog = f.engine.FileSystemInfo()->sItem("4");
         QVERIFY(secondLog != firstLog);
@@ -181,16 +219,175 @@ private slots:
         QCOMPARE(f.files("*.m2p").size(), 2);
         QCOMPARE(contents(firstPart), firstVideo);
 
-        const QByteArray first = contents(firstLog);
-        const QByteArray second = contents(secondLog);
-        QVERIFY(!first.isEmpty());
-        QVERIFY(second.startsWith(first.left(first.size() - 2)));
-        QVERIFY(second.size() > first.size());
+        const QStringList first = logLines(firstLog);
+        const QStringList second = logLines(secondLog);
+        QVERIFY2(first.last().endsWith(" " + firstSummary), qPrintable(first.join('|')));
+        QVERIFY2(second.last().endsWith(" " + f.engine.LastSummary()),
+                 qPrintable(second.join('|')));
+        QVERIFY(firstSummary.startsWith("Aufnahme beendet: "));
+        for (const QStringList& log : {first, second})
+            QCOMPARE(log.filter(" Aufnahme beendet: ").size(), 1);
+        for (const QString& line : first)
+            QVERIFY2(!second.contains(line), qPrintable(line));
+        QCOMPARE(second.filter("zwischen den Aufnahmen").size(), 0);
+        QCOMPARE(f.messages.count(" zwischen den Aufnahmen\r\n"), 1);
+        // The summary is still handed out after the stop, for the status window.
+        QCOMPARE(f.messages.count(" Aufnahme beendet: "), 2);
+        // A file for people: UTF-8.
+        QVERIFY(contents(firstLog).contains("Kontinuit\xc3\xa4tsfehler"));
+    }
+
+    // The stream is asked for before the EPG text: a slow web server costs nothing of the
+    // programme.
+    void slowEpgAnswerCostsNothingOfTheProgramme()
+    {
+        Fixture f(1, 0, {"--http-delay", "2500"});
+        QVERIFY2(f.started, qPrintable(f.receiver.errorString()));
+        const double recorded = f.record(4);
+        const Probe part = probe(f.files("*.m2p").value(0));
+        QVERIFY2(qAbs(part.duration - recorded) < 1.0,
+                 qPrintable(QString("%1 s of %2 s").arg(part.duration).arg(recorded)));
+        QVERIFY(QFileInfo(f.file(EPGFile)).size() > 0);
+    }
+
+    // A record command during a recording ends it under its own name, with its log and summary,
+    // and says so.
+    void recordWhileRecording()
+    {
+        Fixture f(1);
+        QVERIFY(f.started);
+        f.engine.GrabStart(RecordCommand);
+        f.runFor(2);
+        const QString firstLog = f.file(LOGFile);
+        f.engine.GrabStart(recordCommand("Zweite Sendung"));
+        const QString firstSummary = f.engine.LastSummary();
+        QVERIFY2(firstSummary.startsWith("Aufnahme beendet: "), qPrintable(firstSummary));
+        const QStringList first = logLines(firstLog);
+        QCOMPARE(first.filter(" Neue Aufnahme: Tagesschau (Das Erste) beendet").size(), 1);
+        QVERIFY2(first.last().endsWith(" " + firstSummary), qPrintable(first.join('|')));
+        QCOMPARE(f.engine.StreamInfo()->sItem("2"), "Zweite Sendung");
+        QCOMPARE(f.engine.ConnectionState(), TevoxEngine10::Streaming);
+
+        f.runFor(2);
+        f.stop();
+        QVERIFY(f.file(LOGFile).contains("/Zweite Sendung (Das Erste) ("));
+        const QStringList second = logLines(f.file(LOGFile));
+        QCOMPARE(second.filter(" Aufnahme beendet: ").size(), 1);
+        QCOMPARE(second.filter("Neue Aufnahme").size(), 0);
+        QCOMPARE(f.messages.count(" Neue Aufnahme: Tagesschau (Das Erste) beendet\r\n"), 1);
+        const QStringList parts = f.files("*.m2p");
+        QCOMPARE(parts.size(), 2);
+        for (const QString& part : parts)
+            QVERIFY2(probe(part).errors.isEmpty(), qPrintable(part));
+    }
+
+    // A command that cannot be used leaves the running recording, its names and its log alone.
+    void unusableRecordWhileRecording_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("element not closed") << QString(RecordCommand).remove("</epgtitle>");
+        QTest::newRow("video PID no number") << QString(RecordCommand).replace(">101<", ">abc<");
+        QTest::newRow("audio PID out of range")
+            << QString(RecordCommand).replace("selected=\"102\"", "selected=\"9999\"");
+    }
+    void unusableRecordWhileRecording()
+    {
+        QFETCH(QString, command);
+        Fixture f(1);
+        QVERIFY(f.started);
+        f.engine.GrabStart(RecordCommand);
+        f.runFor(1);
+        const QString log = f.file(LOGFile);
+        const QStringList before = f.files("*");
+        QVERIFY_THROWS_EXCEPTION(ComError, f.engine.GrabStart(command));
+        QCOMPARE(f.files("*"), before);
+        QCOMPARE(f.engine.StreamInfo()->sItem("2"), "Tagesschau");
+        QCOMPARE(f.engine.ConnectionState(), TevoxEngine10::Streaming);
+        f.runFor(1);
+        f.stop();
+        QCOMPARE(f.file(LOGFile), log);
+        QCOMPARE(f.files("*.txt").size(), 1);
+        QCOMPARE(f.files("*.log"), QStringList{log});
+        QVERIFY(logLines(log).last().endsWith(" " + f.engine.LastSummary()));
+    }
+
+    // Titles up to the longest a broadcaster sends, and longer: every file fits the file system.
+    void longTitlesAreRecorded_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("250 letters") << QString(250, u'x');
+        QTest::newRow("1000 umlauts") << QString(1000, u'ä');
+        QTest::newRow("1000 CJK letters") << QString::fromUtf8("日本語").repeated(334).left(1000);
+    }
+    void longTitlesAreRecorded()
+    {
+        QFETCH(QString, title);
+        Fixture f(1);
+        QVERIFY(f.started);
+        f.record(2, recordCommand(title));
+        QCOMPARE(f.engine.StreamInfo()->sItem("2"), title);
+        QCOMPARE(f.files("*.txt").size(), 1);
+        QCOMPARE(f.files("*.log").size(), 1);
+        QCOMPARE(f.files("*.m2p").size(), 1);
+        QVERIFY(QFileInfo(f.files("*.m2p").first()).size() > 0);
+        for (const QString& path : f.files("*")) {
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(name.toUtf8().size() <= 255, qPrintable(name));
+        }
+    }
+
+    // Links laid with the next names, beforehand or while recording, lead nowhere: every file is
+    // made new in the grab folder, under the next free name.
+    void linksWithTheNextNamesAreNotFollowed()
+    {
+        Fixture f(1);
+        QVERIFY(f.started);
+        QTemporaryDir outside;
+        int target = 0;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDateTime& minute : {now, now.addSecs(60)}) {
+            const QString base = RecordingNames::baseName("Tagesschau", "Das Erste", minute);
+            for (const QString& name :
+                 {base + ").txt", base + ").log", base + ") (2).txt", base + ") (2)[01].m2p"}) {
+                QVERIFY(QFile::link(outside.path() + "/" + QString::number(++target),
+                                    f.grab.path() + "/" + name));
+            }
+        }
+        f.engine.GrabStart(RecordCommand);
+        const QString plannedLog = f.file(LOGFile);
+        QVERIFY(QFile::link(outside.path() + "/late", plannedLog));
+        f.runFor(2);
+        f.stop();
+
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(f.file(EPGFile).endsWith(") (3).txt"));
+        QVERIFY(f.file(LOGFile) != plannedLog);
+        for (int member : {EPGFile, LOGFile}) {
+            const QFileInfo written(f.file(member));
+            QVERIFY2(written.isFile() && !written.isSymLink() && written.size() > 0,
+                     qPrintable(written.filePath()));
+            QCOMPARE(written.absolutePath(), f.grab.path());
+        }
+        QVERIFY(logLines(f.file(LOGFile)).last().endsWith(" " + f.engine.LastSummary()));
+    }
+
+    // A problem the capture reported ends with the recording.
+    void problemEndsWithTheRecording()
+    {
+        Fixture f(1);
+        QVERIFY(f.started);
+        QSignalSpy problems(&f.engine, &clsTevoxEngine::RecordingProblem);
+        f.engine.GrabStart(RecordCommand);
+        f.engine.OnDataFlow(false);
+        f.stop();
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(problems[1][0].toString(), QString());
     }
 
     void failedLogWriteIsShownAndStopGoesOn()
     {
-        Fixture f("127.0.0.115", 1);
+        Fixture f(1);
         QVERIFY(f.started);
         f.engine.GrabStart(RecordCommand);
         QTest::qWait(1000);

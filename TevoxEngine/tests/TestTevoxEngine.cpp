@@ -1,7 +1,11 @@
+#include "../../components/ReceiverWeb/tests/LoopbackServer.h"
 #include "ComError.h"
+#include "FreeLoopback.h"
 #include "RecordingNotifier.h"
 #include "clsTevoxEngine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +154,130 @@ private slots:
         engine.GrabStop();
         QVERIFY(!QFile::exists(engine.FileSystemInfo()->sItem("4")));
         QCOMPARE(engine.ConnectionState(), Connected);
+    }
+
+    // A grab folder that is missing is created (one level); one without its trailing separator
+    // is the folder it names.
+    void grabFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing") << "/neu/"
+                                 << "/neu/";
+        QTest::newRow("missing, no separator") << "/neu"
+                                               << "/neu/";
+        QTest::newRow("existing, no separator") << ""
+                                                << "/";
+    }
+    void grabFolder()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QTemporaryDir grab;
+        clsTevoxEngine engine;
+        engine.Init(settings(grab.path() + setting));
+        engine.GrabStart(recordCommand);
+        QVERIFY(QFileInfo(grab.path() + folder).isDir());
+        const QString log = engine.FileSystemInfo()->sItem("4");
+        QCOMPARE(QFileInfo(log).absolutePath() + "/", grab.path() + folder);
+        QVERIFY(QFileInfo(log).fileName().startsWith("Tagesschau (Das Erste) ("));
+    }
+
+    // A folder that cannot be made: one error result says which and why; nothing else happens.
+    void uncreatableGrabFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("parent missing")
+            << "/fehlt/neu/" << QString::fromUtf8("Datei oder Ordner nicht vorhanden (ENOENT)");
+        QTest::newRow("a file in the way") << "/datei/"
+                                           << "kein Ordner (ENOTDIR)";
+    }
+    void uncreatableGrabFolder()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, reason);
+        QTemporaryDir grab;
+        QFile blocker(grab.path() + "/datei");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        clsTevoxEngine engine;
+        engine.Init(settings(grab.path() + setting));
+        QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+        try {
+            engine.GrabStart(recordCommand);
+            QFAIL("no error result");
+        } catch (const ComError& error) {
+            QCOMPARE(error.description(),
+                     QString::fromUtf8("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
+                         .arg(grab.path() + setting, reason));
+        }
+        QCOMPARE(engine.Messages(), QString());
+        QCOMPARE(states.size(), 0);
+        QCOMPARE(engine.StreamInfo()->sItem("2"), QString());
+        QCOMPARE(QDir(grab.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"datei"});
+        QVERIFY(m_notices->isEmpty());
+    }
+
+    // The capture's word on the data flow becomes the recording's problem, told on changes only.
+    void dataFlowIsTheRecordingProblem()
+    {
+        clsTevoxEngine engine;
+        engine.Init(settings("/tmp/"));
+        QSignalSpy problems(&engine, &clsTevoxEngine::RecordingProblem);
+        engine.OnDataFlow(true);
+        engine.OnDataFlow(false);
+        engine.OnDataFlow(false);
+        engine.OnDataFlow(true);
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(problems[0][0].toString(),
+                 QString::fromUtf8("Aufnahme gestört: keine Daten vom Receiver"));
+        QCOMPARE(problems[1][0].toString(), QString());
+    }
+
+    // Receiver text cannot forge lines: one message is one line.
+    void messageIsOneLine()
+    {
+        clsTevoxEngine engine;
+        engine.Init(settings("/tmp/"));
+        engine.OnMessage("Titel\r\n01.01.2026 00:00:00 \x1b[2Jgefälscht");
+        const QString lines = engine.Messages();
+        QCOMPARE(lines.count("\r\n"), 1);
+        QVERIFY2(lines.endsWith(" Titel??01.01.2026 00:00:00 ?[2Jgefälscht\r\n"),
+                 qPrintable(lines));
+    }
+
+    // An EPG answer that is missing or too short for its three parts is said, not passed over.
+    void epgAnswerMissingOrShort_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two lines")
+            << QByteArray("HTTP/1.0 200 OK\r\n\r\nTitel\r\nGenre\r\n")
+            << QString::fromUtf8("EPG-Daten des Receivers unvollständig: kein EPG-Text "
+                                 "geschrieben");
+        QTest::newRow("closed at once")
+            << QByteArray() << "Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben";
+    }
+    void epgAnswerMissingOrShort()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        const QString address = freeLoopbackAddress({8080});
+        LoopbackServer receiver(address, 8080, answer);
+        QVERIFY(receiver.isListening());
+        QTemporaryDir grab;
+        clsTevoxEngine engine;
+        auto bag = settings(grab.path() + "/");
+        bag->setSItem("DBoxIPAdress", address + ":8080");
+        engine.Init(bag);
+        engine.GrabStart(recordCommand);
+        QVERIFY(receiver.request().startsWith("GET /control/epg?eventid=309903955495366031 "));
+        const QString lines = engine.Messages();
+        QCOMPARE(lines.count("\r\n"), 1);
+        QVERIFY2(lines.endsWith(" " + message + "\r\n"), qPrintable(lines));
+        QCOMPARE(QDir(grab.path()).entryList(QDir::Files), QStringList());
     }
 
 private:

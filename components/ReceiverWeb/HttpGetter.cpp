@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "ComError.h"
+#include "HttpErrorText.h"
 #include "UrlEscaping.h"
 
 #include <curl/curl.h>
@@ -58,7 +59,7 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
     CurlEasy curl(curl_easy_init());
     if (!curl)
         throw ComError(ErrRequestFailed,
-                       QStringLiteral("%1: the HTTP client could not start").arg(url));
+                       QStringLiteral("%1: HTTP-Abruf nicht möglich (curl_easy_init)").arg(url));
 
     BodyBuffer body;
     char reason[CURL_ERROR_SIZE] = {};
@@ -78,25 +79,27 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
 
     const CURLcode result = curl_easy_perform(handle);
     if (body.tooLarge) {
-        throw ComError(
-            ErrBodyTooLarge,
-            QStringLiteral("%1: the answer is larger than %2 bytes").arg(url).arg(MaxBodySize));
+        throw ComError(ErrBodyTooLarge,
+                       QStringLiteral("%1: Antwort größer als %2 Bytes").arg(url).arg(MaxBodySize));
     }
     if (result == CURLE_GOT_NOTHING)
         return {};
     if (result != CURLE_OK) {
-        const QString why =
+        const QString detail =
             reason[0] ? QString::fromUtf8(reason) : QString::fromUtf8(curl_easy_strerror(result));
-        throw ComError(ErrRequestFailed, QStringLiteral("%1: %2").arg(url, why));
+        long systemError = 0;
+        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+        throw ComError(ErrRequestFailed,
+                       QStringLiteral("%1: %2").arg(
+                           url, HttpErrorText::requestFailed(result, systemError, detail)));
     }
 
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     // Status 0: an answer without any header, which old firmware sends for "/control/info".
     if (status != 0 && status != 200) {
-        throw ComError(
-            ErrHttpStatus,
-            QStringLiteral("%1: the receiver answered with HTTP status %2").arg(url).arg(status));
+        throw ComError(ErrHttpStatus,
+                       QStringLiteral("%1: %2").arg(url, HttpErrorText::unexpectedStatus(status)));
     }
     return fromAnsi(body.bytes);
 }

@@ -136,22 +136,27 @@ void TestHttpGetter::failuresAreErrorResults_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("listening");
     QTest::addColumn<long>("number");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("refused") << QByteArray() << false << HttpGetter::ErrRequestFailed;
+    QTest::newRow("refused") << QByteArray() << false << HttpGetter::ErrRequestFailed
+                             << "Verbindung abgelehnt (ECONNREFUSED)";
     QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\nerror") << true
-                               << HttpGetter::ErrHttpStatus;
+                               << HttpGetter::ErrHttpStatus << "Seite nicht vorhanden (HTTP 404)";
     QTest::newRow("not implemented")
         << QByteArray("HTTP/1.1 501 Not Implemented\r\nConnection: close\r\n\r\n") << true
-        << HttpGetter::ErrHttpStatus;
+        << HttpGetter::ErrHttpStatus << "Fehler im Receiver (HTTP 501)";
     QTest::newRow("authentication required")
-        << QByteArray("HTTP/1.0 401 Unauthorized\r\n\r\n") << true << HttpGetter::ErrHttpStatus;
+        << QByteArray("HTTP/1.0 401 Unauthorized\r\n\r\n") << true << HttpGetter::ErrHttpStatus
+        << "Zugriff verweigert (HTTP 401)";
 }
 
+// Error results name the URL and say in German what went wrong.
 void TestHttpGetter::failuresAreErrorResults()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, listening);
     QFETCH(long, number);
+    QFETCH(QString, reason);
     const QString address = QStringLiteral("127.0.0.13");
     std::unique_ptr<LoopbackServer> server;
     if (listening)
@@ -163,7 +168,7 @@ void TestHttpGetter::failuresAreErrorResults()
         QFAIL("no error result");
     } catch (const ComError& error) {
         QCOMPARE(error.number(), number);
-        QVERIFY2(error.description().startsWith(url + ": "), qPrintable(error.description()));
+        QCOMPARE(error.description(), url + ": " + reason);
     }
 }
 
@@ -191,7 +196,7 @@ void TestHttpGetter::silentReceiverTimesOut()
         QFAIL("no error result");
     } catch (const ComError& error) {
         QCOMPARE(error.number(), HttpGetter::ErrRequestFailed);
-        QVERIFY2(error.description().contains("timed out", Qt::CaseInsensitive),
+        QVERIFY2(error.description().contains(QString::fromUtf8(": Zeitüberschreitung (")),
                  qPrintable(error.description()));
     }
     // The bound ended the request, long before the server would have answered.

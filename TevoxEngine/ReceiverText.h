@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Text that comes from the receiver, made fit for use on this PC.
+namespace ReceiverText {
+
+// Decodes the five XML entities (&lt; &gt; &amp; &quot; &apos;) and numeric character references
+// (&#228; &#xE4;) in one pass; anything else that starts with "&" stays as it is.
+QString decodeReferences(const QString& text);
+
+// One line for a console or a log: control characters (line breaks, escapes, NUL) become "?".
+QString oneLine(const QString& text);
+
+} // namespace ReceiverText
