@@ -1,24 +1,19 @@
+#include "CommandLine.h"
 #include "GuiMain.h"
 #include "HeadlessMain.h"
+#include "InstanceLock.h"
+#include "Registry.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-bool askedForHeadless(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0)
-            return true;
-    }
-    return false;
-}
 
 bool hasDisplay()
 {
@@ -29,11 +24,36 @@ bool hasDisplay()
            (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool headless = askedForHeadless(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        print(stdout, CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        print(stdout, CommandLine::versionText(TEVOX_VERSION));
+        return 0;
+    case CommandLine::Action::Refuse:
+        print(stderr, commandLine.error);
+        return CommandLine::UsageErrorExitCode;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    ignoreFileSizeLimitSignal();
+    bool headless = commandLine.headless;
     if (!headless && !hasDisplay()) {
         std::puts("Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).");
         std::fflush(stdout);
@@ -41,10 +61,16 @@ int main(int argc, char** argv)
     }
     QCoreApplication::setApplicationName("Tevox");
     QCoreApplication::setApplicationVersion(TEVOX_VERSION);
-    if (headless) {
-        QCoreApplication application(argc, argv);
-        return runHeadless();
+    InstanceLock lock(Registry::instance().filePath());
+    const std::unique_ptr<QCoreApplication> application =
+        headless ? std::make_unique<QCoreApplication>(argc, argv)
+                 : std::make_unique<QApplication>(argc, argv);
+    if (!lock.acquire()) {
+        print(stderr, InstanceLock::alreadyRunningText() + "\n");
+        // Before the event loop runs: nothing else can be handled inside this box.
+        if (!headless)
+            QMessageBox::information(nullptr, "Tevox", InstanceLock::alreadyRunningText());
+        return 1;
     }
-    QApplication application(argc, argv);
-    return runGui();
+    return headless ? runHeadless() : runGui();
 }

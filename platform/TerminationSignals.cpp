@@ -33,10 +33,17 @@ void onTerminationRequest(std::function<void()> handler)
                          [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
                          handler();
                      });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = notifyLoop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+void ignoreFileSizeLimitSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }

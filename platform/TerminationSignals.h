@@ -2,6 +2,11 @@
 
 #include <functional>
 
-// Runs the handler on the event loop's thread when the process receives SIGINT or SIGTERM, so
-// quitting from a terminal or a service manager takes the program's ordinary way out.
+// Runs the handler on the event loop's thread when the process receives SIGINT, SIGTERM or
+// SIGHUP, so quitting from a terminal, a service manager or the end of the session takes the
+// program's ordinary way out.
 void onTerminationRequest(std::function<void()> handler);
+
+// A file-size limit (ulimit -f) then makes a write fail like a full disk instead of ending the
+// process in the middle of a recording.
+void ignoreFileSizeLimitSignal();

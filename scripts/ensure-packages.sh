@@ -2,7 +2,7 @@
 tevox_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libavutil-dev
-    ffmpeg locales-all
+    ffmpeg locales-all xvfb
 )
 tevox_missing=()
 for pkg in "${tevox_packages[@]}"; do

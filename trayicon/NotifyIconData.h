@@ -20,8 +20,9 @@ enum Flag : std::uint32_t
 {
     MessageValid = 1,
     IconValid = 2,
-    TipValid = 4
-}; // NIF_*
+    TipValid = 4,
+    InfoValid = 0x10 // a balloon notification in szInfoTitle and szInfo
+};                   // NIF_*
 
 // The mouse message numbers the shell reports for an icon (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...).
 enum MouseMessage : std::uint32_t
@@ -52,4 +53,6 @@ struct NotifyIconData
     std::uint32_t uCallbackMessage = 0;
     QIcon hIcon;
     QString szTip; // what the tip field shows: at most TipFieldSize - 1 characters
+    QString szInfoTitle;
+    QString szInfo;
 };

@@ -37,6 +37,8 @@ public:
             setIcon(data.hIcon);
         if (data.uFlags & TrayNotify::TipValid)
             setToolTip(data.szTip);
+        if (data.uFlags & TrayNotify::InfoValid)
+            showMessage(data.szInfoTitle, data.szInfo, QSystemTrayIcon::Information);
     }
 
 private:
@@ -79,6 +81,11 @@ void QtTrayShell::setForegroundWindow(QWidget* window)
         return;
     window->raise();
     window->activateWindow();
+}
+
+bool QtTrayShell::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QList<std::uint32_t> QtTrayShell::mouseMessagesFor(QSystemTrayIcon::ActivationReason reason)

@@ -12,6 +12,7 @@ class QtTrayShell : public TrayShell
 public:
     bool notifyIcon(TrayNotify::Message message, const NotifyIconData& data) override;
     void setForegroundWindow(QWidget* window) override;
+    bool isAvailable() const override;
 
     // The mouse messages the shell reports for one activation, in the order they happen.
     static QList<std::uint32_t> mouseMessagesFor(QSystemTrayIcon::ActivationReason reason);

@@ -16,6 +16,8 @@ public:
     // Adds, changes or deletes the icon named by hWnd and uID; false when the shell refused.
     virtual bool notifyIcon(TrayNotify::Message message, const NotifyIconData& data) = 0;
     virtual void setForegroundWindow(QWidget* window) = 0;
+    // False when the desktop has no notification area to put an icon into.
+    virtual bool isAvailable() const { return true; }
 
     // The shell new controls use; installing nullptr brings back the Qt system tray.
     static TrayShell& current();

@@ -92,6 +92,15 @@ void ctlZedTrayIcon::Remove()
     notify(TrayNotify::DeleteIcon);
 }
 
+void ctlZedTrayIcon::ShowBalloon(const QString& title, const QString& text)
+{
+    NotifyIconData balloon = m_record;
+    balloon.uFlags = TrayNotify::InfoValid;
+    balloon.szInfoTitle = title;
+    balloon.szInfo = text;
+    m_shell.notifyIcon(TrayNotify::ModifyIcon, balloon);
+}
+
 void ctlZedTrayIcon::notify(TrayNotify::Message message)
 {
     // An icon that is not there is simply not there: the shell's answer changes nothing here.

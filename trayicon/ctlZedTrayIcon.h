@@ -42,6 +42,8 @@ public:
     void Start();
     void Modify();
     void Remove();
+    // A desktop notification beside the icon (the shell's balloon); icon and tooltip stay.
+    void ShowBalloon(const QString& title, const QString& text);
 
     // The record handed to the notification area with every call.
     const NotifyIconData& notificationRecord() const { return m_record; }

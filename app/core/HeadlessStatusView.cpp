@@ -1,41 +1,57 @@
 #include "HeadlessStatusView.h"
 
-#include <cstdio>
-
 namespace {
 
 // The notification area shows at most this much of a tooltip.
 constexpr qsizetype ToolTipLength = 63;
 
-void printLines(const QString& text)
+// Text from the receiver may carry line breaks, escape sequences or NUL: on a console they would
+// forge lines or take over the terminal, so each becomes '?'.
+QString printable(const QString& text)
 {
-    QString lines = text;
-    lines.replace("\r\n", "\n");
-    if (!lines.endsWith('\n'))
-        lines += '\n';
-    std::fputs(lines.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    QString line = text;
+    for (QChar& character : line) {
+        if (character.category() == QChar::Other_Control)
+            character = u'?';
+    }
+    return line;
+}
+
+void printLine(std::FILE* out, const QString& text)
+{
+    std::fputs((printable(text) + '\n').toLocal8Bit().constData(), out);
+    std::fflush(out);
 }
 
 } // namespace
 
 void HeadlessStatusView::showTrayState(const QString&, const QString& toolTip)
 {
-    printLines(toolTip.left(ToolTipLength));
+    printLine(m_out, toolTip.left(ToolTipLength));
 }
 
 void HeadlessStatusView::showProgramme(const QStringList&) {}
 
 void HeadlessStatusView::appendMessages(const QString& text)
 {
-    printLines(text);
+    // The engine ends each of its messages with CR LF; nothing else breaks a line.
+    QStringList lines = text.split("\r\n");
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines)
+        printLine(m_out, line);
 }
 
 void HeadlessStatusView::showThreadState(const QString&, const QString&) {}
 
 void HeadlessStatusView::clearStatus() {}
 
+void HeadlessStatusView::showNotification(const QString& title, const QString& text)
+{
+    printLine(m_out, title + ": " + text);
+}
+
 void HeadlessNotifier::showMessage(const QString& text, const QString& title, Icon)
 {
-    printLines(title + ": " + text);
+    printLine(m_out, title + ": " + text);
 }

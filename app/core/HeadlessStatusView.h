@@ -3,20 +3,34 @@
 #include "StatusView.h"
 #include "UserNotifier.h"
 
-// Headless mode: what the tray and the messages box would show, printed to standard output.
+#include <cstdio>
+
+// Headless mode: what the tray, its notifications and the messages box would show, printed to
+// standard output, one line per message and without control characters.
 class HeadlessStatusView : public StatusView
 {
 public:
+    explicit HeadlessStatusView(std::FILE* out = stdout) : m_out(out) {}
+
     void showTrayState(const QString& pictureKey, const QString& toolTip) override;
     void showProgramme(const QStringList& fields) override;
     void appendMessages(const QString& text) override;
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
+    void showNotification(const QString& title, const QString& text) override;
+
+private:
+    std::FILE* m_out;
 };
 
 // Headless mode: a message box becomes the line "<title>: <text>" on standard output.
 class HeadlessNotifier : public UserNotifier
 {
 public:
+    explicit HeadlessNotifier(std::FILE* out = stdout) : m_out(out) {}
+
     void showMessage(const QString& text, const QString& title, Icon icon) override;
+
+private:
+    std::FILE* m_out;
 };

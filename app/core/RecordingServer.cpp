@@ -1,5 +1,6 @@
 #include "RecordingServer.h"
 
+#include "ComError.h"
 #include "EncoderChain.h"
 #include "ProgramObjects.h"
 
@@ -25,5 +26,13 @@ void RecordingServer::startListening()
 
 void RecordingServer::unload()
 {
+    // A running recording ends as after a stop command: files finished, its log written.
+    if (goEngine && m_display.recording()) {
+        try {
+            goEngine->GrabStop();
+        } catch (const ComError& error) {
+            m_display.showMessageLine(error.description());
+        }
+    }
     m_listener.unload();
 }

@@ -20,19 +20,52 @@ StatusDisplay::StatusDisplay(std::shared_ptr<clsZedParameterBag> settings, Statu
 
 void StatusDisplay::setEngine(std::shared_ptr<clsTevoxEngine> engine)
 {
+    if (m_engine)
+        disconnect(m_engine.get(), nullptr, this, nullptr);
     m_engine = std::move(engine);
+    if (m_engine)
+        connect(m_engine.get(), &clsTevoxEngine::RecordingProblem, this,
+                &StatusDisplay::showRecordingProblem);
 }
 
 void StatusDisplay::ShowConnectionState(int state)
 {
     if (state < Connected || state > Streaming)
         return;
+    const bool wasRecording = recording();
     m_connectionState = state;
     showTrayState();
+    if (!wasRecording && recording()) {
+        m_recordingProgramme = programmeText();
+        m_view.showNotification("Aufnahme gestartet", m_recordingProgramme);
+    } else if (wasRecording && !recording()) {
+        const QString summary = m_engine ? m_engine->LastSummary() : QString();
+        m_view.showNotification("Aufnahme beendet", summary.isEmpty()
+                                                        ? m_recordingProgramme
+                                                        : m_recordingProgramme + " – " + summary);
+    }
+}
+
+QString StatusDisplay::programmeText() const
+{
+    const auto stream = m_engine ? m_engine->StreamInfo() : nullptr;
+    const QString title = stream ? stream->sItem("2") : QString();
+    const QString channel = stream ? stream->sItem("1") : QString();
+    return title + " von " + channel;
+}
+
+void StatusDisplay::showRecordingProblem(const QString& problem)
+{
+    if (problem.isEmpty())
+        clearProblem(Problem::Recording);
+    else
+        setProblem(Problem::Recording, problem);
 }
 
 void StatusDisplay::setProblem(Problem cause, const QString& text)
 {
+    if (cause == Problem::Recording && m_problems.value(cause) != text)
+        m_view.showNotification("Problem bei der Aufnahme", text);
     m_problems.insert(cause, text);
     m_newestProblem = cause;
     showTrayState();
@@ -62,14 +95,10 @@ void StatusDisplay::showTrayState()
         m_view.showTrayState("Disconnected",
                              ProgramName + " - " + "DBox konnte nicht erreicht werden.");
         break;
-    case Streaming: {
-        const auto stream = m_engine ? m_engine->StreamInfo() : nullptr;
-        const QString title = stream ? stream->sItem("2") : QString();
-        const QString channel = stream ? stream->sItem("1") : QString();
-        m_view.showTrayState("Streaming", ProgramName + " - " + title + " von " + channel +
-                                              " wird aufgenommen.");
+    case Streaming:
+        m_view.showTrayState("Streaming",
+                             ProgramName + " - " + programmeText() + " wird aufgenommen.");
         break;
-    }
     default:
         break;
     }

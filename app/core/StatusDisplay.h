@@ -9,8 +9,9 @@
 
 #include <memory>
 
-// Follows the engine: the tray picture and tooltip per connection state, and every 1500 ms
-// while a recording runs, the engine's new messages and the state of each capture thread.
+// Follows the engine: the tray picture and tooltip per connection state or problem, a desktop
+// notification when a recording starts, ends or goes wrong, and every 1500 ms while a recording
+// runs, the engine's new messages and the state of each capture thread.
 class StatusDisplay : public QObject
 {
     Q_OBJECT
@@ -22,10 +23,17 @@ public:
                   QObject* parent = nullptr);
 
     // Causes of the "Problem" tray state; each is set and cleared on its own.
-    enum class Problem { CommandPort, Settings, Recording };
+    enum class Problem
+    {
+        CommandPort,
+        Settings,
+        Recording
+    };
 
+    // The engine's recording problems become the Recording cause.
     void setEngine(std::shared_ptr<clsTevoxEngine> engine);
     void ShowConnectionState(int state);
+    bool recording() const { return m_connectionState == TevoxEngine10::Streaming; }
     // The tray shows "Problem" with "Tevox - <text>" while any cause is set; the newest wins.
     void setProblem(Problem cause, const QString& text);
     // Once no cause is left, the tray shows the connection state again.
@@ -43,6 +51,8 @@ public:
 private:
     void moTimer_Timer();
     void showTrayState();
+    void showRecordingProblem(const QString& problem);
+    QString programmeText() const;
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusView& m_view;
@@ -51,4 +61,6 @@ private:
     int m_connectionState = 0;
     QMap<Problem, QString> m_problems;
     Problem m_newestProblem = Problem::CommandPort;
+    // "<title> von <channel>" of the running recording, for the notification at its end.
+    QString m_recordingProgramme;
 };

@@ -10,7 +10,7 @@ class StatusView
 public:
     virtual ~StatusView() = default;
 
-    // pictureKey is "Disconnected", "Connected" or "Streaming".
+    // pictureKey is "Disconnected", "Connected", "Streaming" or "Problem".
     virtual void showTrayState(const QString& pictureKey, const QString& toolTip) = 0;
     // Channel name, EPG title, EPG id, ONIDSID, video PID, audio PID.
     virtual void showProgramme(const QStringList& fields) = 0;
@@ -20,4 +20,6 @@ public:
     virtual void showThreadState(const QString& name, const QString& state) = 0;
     // Removes every row, then empties the messages box and the programme fields.
     virtual void clearStatus() = 0;
+    // A desktop notification: a recording started, ended or went wrong. One line of text.
+    virtual void showNotification(const QString& title, const QString& text) = 0;
 };

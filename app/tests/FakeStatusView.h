@@ -33,7 +33,13 @@ public:
         ++clears;
     }
 
+    void showNotification(const QString& title, const QString& text) override
+    {
+        notifications << qMakePair(title, text);
+    }
+
     QList<QPair<QString, QString>> trayStates;
+    QList<QPair<QString, QString>> notifications;
     QStringList programme;
     QString messages;
     QList<QPair<QString, QString>> threadRows;

@@ -1,12 +1,17 @@
+#include "ProgramObjects.h"
 #include "TrayShell.h"
 #include "frmTevoxMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -22,9 +27,11 @@ public:
         return true;
     }
     void setForegroundWindow(QWidget*) override {}
+    bool isAvailable() const override { return available; }
 
     QList<QPair<TrayNotify::Message, QString>> calls;
     NotifyIconData last;
+    bool available = true;
 };
 
 } // namespace
@@ -48,6 +55,7 @@ private slots:
     {
         TrayShell::install(&m_shell);
         m_shell.calls.clear();
+        m_shell.available = true;
     }
     void cleanup() { TrayShell::install(nullptr); }
 
@@ -65,7 +73,10 @@ private slots:
         for (const char* name : {"txtChannelName", "txtEPGTitle", "txtVideoPID", "txtONIDSID",
                                  "txtEPGID", "txtAudioPID"}) {
             auto* field = window.findChild<QLineEdit*>(name);
-            QVERIFY2(field && !field->isEnabled(), name);
+            // Read-only, not disabled: the value is shown in the normal text colour.
+            QVERIFY2(field && field->isEnabled() && field->isReadOnly(), name);
+            QCOMPARE(field->palette().color(QPalette::Text),
+                     window.palette().color(QPalette::ButtonText));
         }
         QVERIFY(window.findChild<QPlainTextEdit*>("txtMessages")->isReadOnly());
         auto* list = window.findChild<QTreeWidget*>("lvStateMessages");
@@ -88,15 +99,99 @@ private slots:
         QVERIFY(!window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
         QVERIFY(!window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
 
-        // A left click does nothing, a right click opens the menu, a double click the window.
-        TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonUp);
-        QTest::qWait(50);
-        QVERIFY(!menu->isVisible());
+        // A right click opens the menu, a double click the window.
         TrayShell::deliver(m_shell.last, TrayNotify::RightButtonUp);
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
         TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonDoubleClick);
         QTRY_VERIFY(window.isVisible());
+    }
+
+    void statusWindowComesBack_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<quint32>("mouseMessage");
+        QTest::newRow("hidden, left click") << false << quint32(TrayNotify::LeftButtonUp);
+        QTest::newRow("minimised, left click") << true << quint32(TrayNotify::LeftButtonUp);
+        QTest::newRow("minimised, double click")
+            << true << quint32(TrayNotify::LeftButtonDoubleClick);
+    }
+    void statusWindowComesBack()
+    {
+        QFETCH(bool, minimised);
+        QFETCH(quint32, mouseMessage);
+        frmTevoxMain window(settings(32304));
+        window.InitMainWindow();
+        window.closeSplash();
+        if (minimised) {
+            window.show();
+            window.setWindowState(Qt::WindowMinimized);
+        }
+        TrayShell::deliver(m_shell.last, mouseMessage);
+        QTRY_VERIFY(window.isVisible() && !window.isMinimized());
+        QVERIFY(!window.trayMenu()->isVisible());
+
+        // "Status anzeigen..." restores a minimised window too.
+        window.setWindowState(Qt::WindowMinimized);
+        window.findChild<QAction*>("mnuTrayMenuShow")->trigger();
+        QVERIFY(window.isVisible() && !window.isMinimized());
+    }
+
+    void withoutTrayTheWindowIsTheWayOut()
+    {
+        m_shell.available = false;
+        frmTevoxMain window(settings(32305));
+        window.InitMainWindow();
+        window.closeSplash();
+        QVERIFY(window.isVisible());
+        QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
+        window.close();
+        QCOMPARE(unloaded.size(), 1);
+    }
+
+    void quittingDuringARecordingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("unloads");
+        QTest::newRow("Nein") << "&Nein" << 0;
+        QTest::newRow("Ja") << "&Ja" << 1;
+    }
+    void quittingDuringARecordingAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, unloads);
+        frmTevoxMain window(settings(32306));
+        window.InitMainWindow();
+        window.closeSplash();
+        emit goEngine->ConnectionStateChanged(TevoxEngine10::Streaming);
+        QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        window.findChild<QAction*>("mnuTrayMenuClose")->trigger();
+        QCOMPARE(question, "Eine Aufnahme läuft. Trotzdem beenden?");
+        QCOMPARE(unloaded.size(), unloads);
+    }
+
+    void problemHasItsOwnPicture()
+    {
+        frmTevoxMain window(settings(32307));
+        window.InitMainWindow();
+        window.closeSplash();
+        window.showTrayState("Problem", "Tevox - Port 4000 ist belegt");
+        const QImage problem = m_shell.last.hIcon.pixmap(16, 16).toImage();
+        for (const char* other : {"Disconnected", "Connected", "Streaming"}) {
+            window.showTrayState(other, "Tevox");
+            QVERIFY2(m_shell.last.hIcon.pixmap(16, 16).toImage() != problem, other);
+        }
+        QCOMPARE(m_shell.calls.last().first, TrayNotify::ModifyIcon);
     }
 
     void closeBoxOnlyHidesAndQuittingRemovesTheIcon()

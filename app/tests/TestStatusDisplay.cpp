@@ -93,6 +93,50 @@ private slots:
         QCOMPARE(f.view.threadRows.first().first, "Schreiber");
     }
 
+    void recordingIsAnnouncedFromStartToEnd()
+    {
+        Fixture f;
+        f.engine->StreamInfo()->setSItem("1", "Das Erste");
+        f.engine->StreamInfo()->setSItem("2", "Tagesschau");
+        f.display.ShowConnectionState(Connected);
+        QVERIFY(f.view.notifications.isEmpty());
+        f.display.ShowConnectionState(Streaming);
+        f.display.ShowConnectionState(Streaming);
+        QVERIFY(f.display.recording());
+        QCOMPARE(f.view.notifications, (QList<QPair<QString, QString>>{
+                                           {"Aufnahme gestartet", "Tagesschau von Das Erste"}}));
+
+        // The engine's problem: tray picture, tooltip and one notification per new text.
+        emit f.engine->RecordingProblem("Aufnahme gestört: keine Daten vom Receiver");
+        emit f.engine->RecordingProblem("Aufnahme gestört: keine Daten vom Receiver");
+        QCOMPARE(f.view.trayStates.last(),
+                 qMakePair(QString("Problem"),
+                           QString("Tevox - Aufnahme gestört: keine Daten vom Receiver")));
+        QCOMPARE(f.view.notifications.size(), 2);
+        QCOMPARE(f.view.notifications.last(),
+                 qMakePair(QString("Problem bei der Aufnahme"),
+                           QString("Aufnahme gestört: keine Daten vom Receiver")));
+        emit f.engine->RecordingProblem("");
+        QCOMPARE(f.view.trayStates.last().first, "Streaming");
+
+        // The end names the programme even when the stop has emptied the stream table.
+        f.engine->StreamInfo()->setSItem("2", "");
+        f.display.ShowConnectionState(Connected);
+        QVERIFY(!f.display.recording());
+        QCOMPARE(f.view.notifications.size(), 3);
+        QCOMPARE(f.view.notifications.last().first, "Aufnahme beendet");
+        QVERIFY(f.view.notifications.last().second.startsWith("Tagesschau von Das Erste"));
+    }
+
+    void aReplacedEngineNoLongerReports()
+    {
+        Fixture f;
+        const auto old = f.engine;
+        f.display.setEngine(std::make_shared<clsTevoxEngine>());
+        emit old->RecordingProblem("Aufnahme gestört: keine Daten vom Receiver");
+        QVERIFY(f.view.trayStates.isEmpty());
+    }
+
     void timerRefreshesEvery1500ms()
     {
         Fixture f;

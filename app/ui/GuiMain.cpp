@@ -1,12 +1,26 @@
 #include "GuiMain.h"
 
+#include "DisplayLoss.h"
 #include "GuiNotifier.h"
 #include "ProgramObjects.h"
 #include "SettingsStore.h"
+#include "TerminationSignals.h"
 #include "frmTevoxMain.h"
 #include "modDBox2.h"
 
 #include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The engine ends with the program-wide objects and says goodbye to the receiver.
+void releaseProgramObjects()
+{
+    goEngine.reset();
+    goSettings.reset();
+}
+
+} // namespace
 
 int runGui()
 {
@@ -21,13 +35,26 @@ int runGui()
         frmTevoxMain mainWindow(goSettings);
         QObject::connect(&mainWindow, &frmTevoxMain::Unloaded, qApp, &QApplication::quit,
                          Qt::QueuedConnection);
+        // Logout, shutdown and Ctrl-C take the way of "&Beenden", without its question.
+        onTerminationRequest([window = QPointer<frmTevoxMain>(&mainWindow)] {
+            if (window)
+                window->quitProgram();
+        });
+        onDisplayLoss([&mainWindow] {
+            mainWindow.unloadWithoutDisplay();
+            releaseProgramObjects();
+        });
         bWait(1, "s");
-        mainWindow.InitMainWindow();
+        // A signal during the splash has already unloaded the window.
+        if (!mainWindow.closing())
+            mainWindow.InitMainWindow();
         mainWindow.closeSplash();
-        exitCode = QApplication::exec();
+        if (!mainWindow.closing())
+            exitCode = QApplication::exec();
+        onDisplayLoss(nullptr);
     }
-    // The engine ends with the program-wide objects and says goodbye to the receiver.
-    goEngine.reset();
-    goSettings.reset();
+    releaseProgramObjects();
+    // Open message boxes end before the application object does.
+    UserNotifier::setInstance(nullptr);
     return exitCode;
 }

@@ -25,6 +25,22 @@ void drawTelevision(QPainter& painter, const QRectF& box, const QColor& screen)
                      QPointF(box.left() + unit * 11, box.top() + unit * 15.5));
 }
 
+// An amber triangle with a dark exclamation mark, filling the screen of the 16 x 16 set.
+void drawWarningSign(QPainter& painter)
+{
+    QPainterPath triangle;
+    triangle.moveTo(8, 3.2);
+    triangle.lineTo(13.6, 12.6);
+    triangle.lineTo(2.4, 12.6);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(90, 55, 0), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(255, 176, 0));
+    painter.drawPath(triangle);
+    painter.setPen(QPen(QColor(30, 20, 0), 1.6, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(8, 6.2), QPointF(8, 9.6));
+    painter.drawPoint(QPointF(8, 11.2));
+}
+
 QPixmap canvas(int size)
 {
     QPixmap pixmap(size, size);
@@ -42,6 +58,9 @@ QPixmap trayPicture(const QString& key)
     const QRectF box(0, 0, 16, 16);
     if (key == "Connected") {
         drawTelevision(painter, box, QColor(40, 170, 60));
+    } else if (key == "Problem") {
+        drawTelevision(painter, box, QColor(30, 30, 30));
+        drawWarningSign(painter);
     } else if (key == "Streaming") {
         drawTelevision(painter, box, QColor(30, 30, 30));
         painter.setPen(Qt::NoPen);

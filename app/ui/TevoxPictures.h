@@ -5,7 +5,8 @@
 #include <QString>
 
 // The program's own pictures, drawn rather than shipped: the window icon, the splash logo and
-// the three 16 x 16 tray pictures keyed "Disconnected", "Connected" and "Streaming".
+// the 16 x 16 tray pictures keyed "Disconnected", "Connected", "Streaming" and
+// "Problem".
 namespace TevoxPictures {
 
 QIcon windowIcon();

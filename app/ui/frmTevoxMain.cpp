@@ -1,6 +1,7 @@
 #include "frmTevoxMain.h"
 
 #include "TevoxPictures.h"
+#include "TrayShell.h"
 #include "ctlZedTrayIcon.h"
 #include "frmTevoxSplash.h"
 
@@ -13,15 +14,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
 
-// Positions and sizes as designed, in pixels (15 twips each).
+// Positions and sizes as designed, in pixels (15 twips each), for a dialog font whose lines
+// are this high.
 constexpr QSize ClientSize(527, 449);
+constexpr qreal DesignedLineHeight = 13;
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRect box)
 {
@@ -29,6 +34,15 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRec
     group->setObjectName(name);
     group->setGeometry(box);
     return group;
+}
+
+// A read-only value: normal text on the button face, and the whole value in its tooltip.
+void showValue(QLineEdit* field, const QString& value)
+{
+    field->setText(value);
+    field->setToolTip(value);
+    // Show the beginning of a long value, not its end.
+    field->setCursorPosition(0);
 }
 
 } // namespace
@@ -40,12 +54,10 @@ frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget
 {
     setObjectName("frmTevoxMain");
     setWindowIcon(TevoxPictures::windowIcon());
-    setFixedSize(ClientSize);
-    // The layout was drawn for an 8-point dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPointSizeF(8);
-    setFont(dialogFont);
-    for (const char* key : {"Disconnected", "Connected", "Streaming"})
+    // The layout was drawn for an 8-point dialog font: it grows with the user's larger font.
+    m_scale = std::max<qreal>(1.0, fontMetrics().height() / DesignedLineHeight);
+    setFixedSize(designed(ClientSize));
+    for (const char* key : {"Disconnected", "Connected", "Streaming", "Problem"})
         imlTrayIcon.insert(key, TevoxPictures::trayPicture(key));
     buildControls();
     buildTrayMenu();
@@ -69,17 +81,18 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
 {
     auto* label = new QLabel(caption, frame);
     label->setObjectName(labelName);
-    label->move(labelAt);
+    label->move(designed(labelAt));
     label->adjustSize();
     auto* field = new QLineEdit(frame);
     field->setObjectName(fieldName);
-    field->setGeometry(fieldBox);
-    field->setEnabled(false);
+    field->setGeometry(designed(fieldBox));
+    // Read-only, not disabled: the value is read in the normal text colour.
+    field->setReadOnly(true);
     field->setFrame(false);
     field->setTextMargins(3, 0, 0, 0);
     QPalette buttonFace = field->palette();
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
-    buttonFace.setColor(QPalette::Disabled, QPalette::Base, palette().color(QPalette::Button));
+    buttonFace.setColor(QPalette::Text, palette().color(QPalette::ButtonText));
     field->setPalette(buttonFace);
     // A caption a little wider than designed stays readable over the box's edge.
     label->raise();
@@ -88,7 +101,7 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
 
 void frmTevoxMain::buildControls()
 {
-    auto* frame1 = frame(this, "Frame1", "Programm Informationen", QRect(6, 5, 514, 98));
+    auto* frame1 = frame(this, "Frame1", "Programm Informationen", designed(QRect(6, 5, 514, 98)));
     m_programmeFields = {
         addProgrammeField(frame1, "Label4", "Programm Name", "txtChannelName", {10, 21},
                           {98, 21, 209, 15}),
@@ -101,10 +114,10 @@ void frmTevoxMain::buildControls()
                           {380, 69, 57, 15}),
     };
 
-    auto* frame2 = frame(this, "Frame2", "Nachrichten", QRect(6, 105, 514, 171));
+    auto* frame2 = frame(this, "Frame2", "Nachrichten", designed(QRect(6, 105, 514, 171)));
     txtMessages = new QPlainTextEdit(frame2);
     txtMessages->setObjectName("txtMessages");
-    txtMessages->setGeometry(10, 19, 494, 143);
+    txtMessages->setGeometry(designed(QRect(10, 19, 494, 143)));
     txtMessages->setReadOnly(true);
     txtMessages->setFrameShape(QFrame::NoFrame);
     txtMessages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -113,13 +126,13 @@ void frmTevoxMain::buildControls()
     inactiveBorder.setColor(QPalette::Base, palette().color(QPalette::Window));
     txtMessages->setPalette(inactiveBorder);
 
-    auto* frame3 = frame(this, "Frame3", "Status", QRect(6, 278, 514, 164));
+    auto* frame3 = frame(this, "Frame3", "Status", designed(QRect(6, 278, 514, 164)));
     lvStateMessages = new QTreeWidget(frame3);
     lvStateMessages->setObjectName("lvStateMessages");
-    lvStateMessages->setGeometry(9, 17, 495, 138);
+    lvStateMessages->setGeometry(designed(QRect(9, 17, 495, 138)));
     lvStateMessages->setRootIsDecorated(false);
     lvStateMessages->setHeaderLabels({"Thread", "Status"});
-    lvStateMessages->header()->resizeSection(0, 160);
+    lvStateMessages->header()->resizeSection(0, qRound(160 * m_scale));
 
     ocxTrayIcon = new ctlZedTrayIcon(frame3);
     ocxTrayIcon->setObjectName("ocxTrayIcon");
@@ -157,6 +170,11 @@ void frmTevoxMain::InitMainWindow()
     m_server.createEngine();
     setWindowTitle("Tevox " + QStringLiteral(TEVOX_VERSION));
     m_server.startListening();
+    // Without a notification area the icon would be invisible: the window stands in for it,
+    // so the program can always be seen and quit.
+    m_withoutTray = !TrayShell::current().isAvailable();
+    if (m_withoutTray)
+        mnuTrayMenuShow_Click();
 }
 
 void frmTevoxMain::closeSplash()
@@ -181,12 +199,8 @@ void frmTevoxMain::showProgramme(const QStringList& fields)
 {
     const QStringList order{"txtChannelName", "txtEPGTitle", "txtEPGID",
                             "txtONIDSID",     "txtVideoPID", "txtAudioPID"};
-    for (int i = 0; i < order.size() && i < fields.size(); ++i) {
-        auto* field = findChild<QLineEdit*>(order[i]);
-        field->setText(fields[i]);
-        // Show the beginning of a long value, not its end.
-        field->setCursorPosition(0);
-    }
+    for (int i = 0; i < order.size() && i < fields.size(); ++i)
+        showValue(findChild<QLineEdit*>(order[i]), fields[i]);
 }
 
 void frmTevoxMain::appendMessages(const QString& text)
@@ -216,11 +230,33 @@ void frmTevoxMain::clearStatus()
     lvStateMessages->clear();
     txtMessages->clear();
     for (QLineEdit* field : m_programmeFields)
-        field->clear();
+        showValue(field, QString());
+}
+
+QRect frmTevoxMain::designed(const QRect& box) const
+{
+    return {designed(box.topLeft()), designed(box.size())};
+}
+
+QPoint frmTevoxMain::designed(const QPoint& point) const
+{
+    return (QPointF(point) * m_scale).toPoint();
+}
+
+QSize frmTevoxMain::designed(const QSize& size) const
+{
+    return (QSizeF(size) * m_scale).toSize();
+}
+
+void frmTevoxMain::showNotification(const QString& title, const QString& text)
+{
+    ocxTrayIcon->ShowBalloon(title, text);
 }
 
 void frmTevoxMain::mnuTrayMenuShow_Click()
 {
+    // Also brings back a window the window manager minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -230,21 +266,59 @@ void frmTevoxMain::ocxTrayIcon_Click(qint16 button)
 {
     if (button == 2)
         mnuTrayMenu->popup(QCursor::pos());
+    else
+        mnuTrayMenuShow_Click();
 }
 
 void frmTevoxMain::mnuTrayMenuClose_Click()
 {
+    if (quitConfirmed())
+        quitProgram();
+}
+
+bool frmTevoxMain::quitConfirmed()
+{
+    if (!m_server.display().recording())
+        return true;
+    // A modal question is fine here: the user started this, no handler waits under it.
+    QMessageBox question(QMessageBox::Question, "Tevox", "Eine Aufnahme läuft. Trotzdem beenden?",
+                         QMessageBox::NoButton, this);
+    question.setObjectName("quitQuestion");
+    QPushButton* yes = question.addButton("&Ja", QMessageBox::YesRole);
+    question.setDefaultButton(question.addButton("&Nein", QMessageBox::NoRole));
+    question.exec();
+    return question.clickedButton() == yes;
+}
+
+void frmTevoxMain::quitProgram()
+{
+    if (mbClosing)
+        return;
     mbClosing = true;
     close();
 }
 
+void frmTevoxMain::unloadWithoutDisplay()
+{
+    mbClosing = true;
+    m_server.unload();
+}
+
 void frmTevoxMain::closeEvent(QCloseEvent* event)
 {
-    if (!mbClosing) {
+    if (!mbClosing && !m_withoutTray) {
         // The close box only hides: the program lives on in the tray.
         event->ignore();
         hide();
         return;
+    }
+    if (!mbClosing) {
+        // Without a tray the window is the only way out: closing it quits as "&Beenden" does.
+        if (!quitConfirmed()) {
+            event->ignore();
+            return;
+        }
+        mbClosing = true;
     }
     m_server.unload();
     event->accept();

@@ -30,6 +30,13 @@ public:
     void InitMainWindow();
     void closeSplash();
     QMenu* trayMenu() const { return mnuTrayMenu; }
+    // The one way out: stops a recording, writes its log, closes the socket, removes the icon
+    // and emits Unloaded. Asks nothing: "&Beenden" asks before it comes here.
+    void quitProgram();
+    // The display is gone: only the recording server's part of the way out is left to do.
+    void unloadWithoutDisplay();
+    // True once the way out has begun.
+    bool closing() const { return mbClosing; }
 
     // StatusView
     void showTrayState(const QString& pictureKey, const QString& toolTip) override;
@@ -37,6 +44,7 @@ public:
     void appendMessages(const QString& text) override;
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
+    void showNotification(const QString& title, const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -50,10 +58,17 @@ private:
     void buildTrayMenu();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuClose_Click();
+    // Asks before ending a running recording; true when the program may quit.
+    bool quitConfirmed();
     void ocxTrayIcon_Click(qint16 button);
+    // A place or size of the design, grown with the user's font.
+    QRect designed(const QRect& box) const;
+    QPoint designed(const QPoint& point) const;
+    QSize designed(const QSize& size) const;
     QLineEdit* addProgrammeField(QWidget* frame, const QString& labelName, const QString& caption,
                                  const QString& fieldName, QPoint labelAt, QRect fieldBox);
 
+    qreal m_scale = 1.0;
     RecordingServer m_server;
     frmTevoxSplash* m_splash = nullptr;
     ctlZedTrayIcon* ocxTrayIcon = nullptr;
@@ -64,4 +79,5 @@ private:
     QPlainTextEdit* txtMessages = nullptr;
     QTreeWidget* lvStateMessages = nullptr;
     bool mbClosing = false;
+    bool m_withoutTray = false;
 };

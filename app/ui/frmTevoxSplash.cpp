@@ -35,8 +35,11 @@ frmTevoxSplash::frmTevoxSplash(QWidget* parent)
     lblVersion->setAlignment(Qt::AlignCenter);
     lblVersion->setFont(QFont("Arial", 12, QFont::Bold));
     lblVersion->setAutoFillBackground(true);
+    // The caption text colour as background; the caption's own colour as text, so the two
+    // stay apart in a light and a dark theme alike.
     QPalette captionText = lblVersion->palette();
     captionText.setColor(QPalette::Window, palette().color(QPalette::HighlightedText));
+    captionText.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
     lblVersion->setPalette(captionText);
 
     if (const QScreen* screen = this->screen())

@@ -29,6 +29,7 @@ private slots:
     void modifyAndRemoveUseTheRecordOfStart();
     void propertiesWaitForModify();
     void beforeStartTheRecordIsAllZeros();
+    void balloonLeavesIconAndTipAlone();
     void eventTable_data();
     void eventTable();
     void rightAndLeftClickSequences();
@@ -142,6 +143,28 @@ void TestZedTrayIcon::propertiesWaitForModify()
     QCOMPARE(control.notificationRecord().szTip, QStringLiteral("alt"));
     QCOMPARE(control.ToolTip(), QStringLiteral("neu"));
     QCOMPARE(changed, QStringList({"ToolTip", "ToolTip", "Icon"}));
+}
+
+void TestZedTrayIcon::balloonLeavesIconAndTipAlone()
+{
+    RecordingTrayShell shell;
+    ctlZedTrayIcon control;
+    control.setToolTip(QStringLiteral("alt"));
+    control.Start();
+    control.setToolTip(QStringLiteral("neu"));
+
+    control.ShowBalloon(QStringLiteral("Aufnahme beendet"), QStringLiteral("Tagesschau"));
+
+    QCOMPARE(shell.calls.size(), 2);
+    const RecordingTrayShell::Call& balloon = shell.calls.last();
+    QCOMPARE(balloon.message, TrayNotify::ModifyIcon);
+    // Only the balloon is valid: the shell keeps the icon's picture and tip as they are.
+    QCOMPARE(balloon.data.uFlags, std::uint32_t(TrayNotify::InfoValid));
+    QCOMPARE(balloon.data.szInfoTitle, QStringLiteral("Aufnahme beendet"));
+    QCOMPARE(balloon.data.szInfo, QStringLiteral("Tagesschau"));
+    QCOMPARE(balloon.window, control.notificationRecord().hWnd.data());
+    QCOMPARE(control.notificationRecord().uFlags, std::uint32_t(7));
+    QCOMPARE(control.notificationRecord().szTip, QStringLiteral("alt"));
 }
 
 void TestZedTrayIcon::beforeStartTheRecordIsAllZeros()

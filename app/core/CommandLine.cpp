@@ -1,0 +1,62 @@
+#include "CommandLine.h"
+
+namespace {
+
+QString refusal(const QString& complaint)
+{
+    return QStringLiteral("Tevox: %1\n„Tevox --help“ zeigt die möglichen Optionen.\n")
+        .arg(complaint);
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    for (const QString& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            line.action = Action::ShowHelp;
+            return line;
+        }
+        if (argument == "--version") {
+            line.action = Action::ShowVersion;
+            return line;
+        }
+        if (argument == "--headless") {
+            line.headless = true;
+            continue;
+        }
+        line.action = Action::Refuse;
+        line.error = argument.startsWith('-')
+                         ? refusal(QStringLiteral("unbekannte Option „%1“").arg(argument))
+                         : refusal(QStringLiteral("überzähliges Argument „%1“").arg(argument));
+        return line;
+    }
+    return line;
+}
+
+QString CommandLine::helpText()
+{
+    return QStringLiteral(
+        "Aufruf: Tevox [OPTION]...\n"
+        "Nimmt Sendungen vom Receiver (Neutrino, dBox2) auf, sobald er einen\n"
+        "Aufnahme-Befehl schickt, und zeigt seinen Zustand im Infobereich der\n"
+        "Kontrollleiste.\n"
+        "\n"
+        "      --headless   ohne Fenster und Tray-Symbol laufen (als Dienst); was Tray\n"
+        "                   und Statusfenster zeigen würden, geht auf die Standardausgabe\n"
+        "  -h, --help       diese Hilfe anzeigen und beenden\n"
+        "      --version    Versionsinformation anzeigen und beenden\n"
+        "\n"
+        "Die Einstellungen stehen in $TEVOX_REGISTRY, sonst in\n"
+        "$XDG_CONFIG_HOME/Tevox/registry.ini (~/.config/Tevox/registry.ini).\n"
+        "SIGTERM, SIGINT und SIGHUP beenden Tevox wie „Beenden“ im Tray-Menü: eine\n"
+        "laufende Aufnahme wird sauber beendet und ihr Protokoll geschrieben.\n"
+        "\n"
+        "Rückgabewert: 0 bei Erfolg, 1 wenn Tevox schon läuft, 2 bei falschen Optionen.\n");
+}
+
+QString CommandLine::versionText(const QString& version)
+{
+    return QStringLiteral("Tevox %1\n").arg(version);
+}

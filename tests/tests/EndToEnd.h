@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+// What the end-to-end tests share: their own loopback address, a free command port, a private
+// registry file, the program as a child process and the check of a recording with ffprobe.
+namespace EndToEnd {
+
+// A 127.x.y.z address picked at run time on which `port` is free, so test processes running side
+// by side do not meet.
+inline QString freeLoopbackAddress(quint16 port)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const quint32 host = QRandomGenerator::global()->bounded(1u, 1u << 24);
+        if ((host & 0xFF) == 0 || (host & 0xFF) == 0xFF)
+            continue;
+        const QHostAddress address((127u << 24) | host);
+        QTcpServer probe;
+        if (probe.listen(address, port))
+            return address.toString();
+    }
+    return {};
+}
+
+// Tevox listens on every address: a port free on all of them. Below the system's ephemeral
+// range, where a client socket cannot take it meanwhile.
+inline quint16 freeCommandPort()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(20000, 32000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
+    return 0;
+}
+
+// The settings a recording needs, in the registry file's INI form.
+inline bool writeRegistry(const QString& path, const QString& receiver, quint16 commandPort,
+                          const QString& grabFolder)
+{
+    QFile registry(path);
+    if (!registry.open(QIODevice::WriteOnly))
+        return false;
+    registry.write(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n"
+                                  "DBoxIPAdress=%1\r\nDBoxPort=%2\r\nTevoxGrabPath=%3/\r\n"
+                                  "TevoxSyncTime=0\r\nTevoxWriteLog=1\r\nTevoxGrabEPG=1\r\n"
+                                  "HarvexEngineSplitFile=0\r\nHarvexEngineStreamType=1\r\n")
+                       .arg(receiver)
+                       .arg(commandPort)
+                       .arg(grabFolder)
+                       .toUtf8());
+    return true;
+}
+
+// ffprobe's complaints about a recording (empty when it reads cleanly), and its codecs.
+inline QString ffprobeErrors(const QString& path, QString* codecs)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of",
+                              "default=nw=1:nk=1", path});
+    ffprobe.waitForFinished(30000);
+    *codecs = QString::fromUtf8(ffprobe.readAllStandardOutput()).simplified();
+    return QString::fromUtf8(ffprobe.readAllStandardError());
+}
+
+// What is wrong with the one recording in the grab folder: not exactly one program stream, one
+// that ffprobe does not read cleanly as MPEG-2 video with MPEG audio, or no log beside it.
+// Empty when it is a good recording.
+inline QString recordingFaults(const QString& grabFolder)
+{
+    const QDir grab(grabFolder);
+    const QStringList recordings = grab.entryList({"*.m2p"}, QDir::Files);
+    if (recordings.size() != 1)
+        return QStringLiteral("%1 program streams").arg(recordings.size());
+    QString codecs;
+    const QString complaints = ffprobeErrors(grab.filePath(recordings.first()), &codecs);
+    if (!complaints.isEmpty() || codecs != "mpeg2video mp2")
+        return "ffprobe: " + codecs + ' ' + complaints;
+    const QFileInfoList logs = grab.entryInfoList({"*.log"}, QDir::Files);
+    if (logs.size() != 1 || logs.first().size() == 0)
+        return QStringLiteral("%1 logs, or an empty one").arg(logs.size());
+    return {};
+}
+
+// The program as a child process with a private registry; collects what it prints.
+class TevoxProcess
+{
+public:
+    TevoxProcess(const QString& registryFile, const QStringList& arguments,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        QProcessEnvironment tevoxEnvironment = environment;
+        tevoxEnvironment.insert("TEVOX_REGISTRY", registryFile);
+        m_process.setProcessEnvironment(tevoxEnvironment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox", arguments);
+    }
+    ~TevoxProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    TevoxProcess(const TevoxProcess&) = delete;
+    TevoxProcess& operator=(const TevoxProcess&) = delete;
+
+    // Waits until `count` printed lines equal `line`.
+    bool waitForLine(const QString& line, int count = 1, int msecs = 15000)
+    {
+        QDeadlineTimer deadline(msecs);
+        while (lines().count(line) < count) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+
+    QStringList lines() const { return QString::fromUtf8(m_output).split('\n'); }
+    QString output() const { return QString::fromUtf8(m_output); }
+    // Everything printed so far, without waiting.
+    QString takeOutput()
+    {
+        m_output += m_process.readAll();
+        return output();
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return m_process.processId(); }
+
+    // Waits for the end; the exit code, or -1 after a crash or when it did not end in time.
+    int waitForExit(int msecs = 15000)
+    {
+        if (!m_process.waitForFinished(msecs) && m_process.state() != QProcess::NotRunning)
+            return -1;
+        m_output += m_process.readAll();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    int terminate()
+    {
+        m_process.terminate();
+        return waitForExit();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace EndToEnd

@@ -1,0 +1,307 @@
+#include "DboxSimProcess.h"
+#include "EndToEnd.h"
+#include "GuiNotifier.h"
+#include "ProgramObjects.h"
+#include "ctlZedTrayIcon.h"
+#include "frmTevoxMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+using namespace EndToEnd;
+
+namespace {
+
+constexpr quint16 HttpPort = 8080;
+
+// A private X server for one test; killing it is the display going away under the program.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        // Xvfb picks a free display number and writes it to the given descriptor.
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        const QDeadlineTimer deadline(10000);
+        while (!m_server.canReadLine() && !deadline.hasExpired() &&
+               m_server.state() != QProcess::NotRunning)
+            m_server.waitForReadyRead(100);
+        if (m_server.canReadLine())
+            m_name = ':' + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+    ~VirtualDisplay() { lose(); }
+
+    // ":7"; empty when Xvfb did not start.
+    QString name() const { return m_name; }
+
+    void lose()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+// A receiver, a grab folder and Tevox with its tray and windows on a private X server.
+struct GuiRecording
+{
+    GuiRecording() : address(freeLoopbackAddress(HttpPort)), receiver(address, HttpPort) {}
+
+    bool start()
+    {
+        if (display.name().isEmpty())
+            return fail("Xvfb did not start");
+        QDir().mkpath(grabFolder());
+        const quint16 commandPort = freeCommandPort();
+        if (!writeRegistry(work.filePath("registry.ini"), receiver.receiverAddress(), commandPort,
+                           grabFolder()))
+            return fail("no registry file");
+        if (!receiver.start({"--stream", "--httpdversion", "2", "--recorder",
+                             QStringLiteral("127.0.0.1:%1").arg(commandPort)}))
+            return fail(receiver.errorString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("DISPLAY", display.name());
+        environment.insert("XDG_RUNTIME_DIR", work.path());
+        environment.insert("LSAN_OPTIONS",
+                           "suppressions=" + qEnvironmentVariable("TEVOX_LSAN_SUPPRESSIONS"));
+        tevox = std::make_unique<TevoxProcess>(work.filePath("registry.ini"), QStringList{},
+                                               environment);
+        return true;
+    }
+
+    // Sends record until Tevox listens, then waits until its recording has data.
+    bool recordSomeSeconds()
+    {
+        QDeadlineTimer deadline(30000);
+        while (!receiver.command("record")) {
+            if (deadline.hasExpired() || !tevox->running())
+                return fail("record not taken: " + receiver.errorString());
+            QTest::qWait(500);
+        }
+        while (recordingBytes() < 200 * 1024) {
+            if (deadline.hasExpired() || !tevox->running())
+                return fail("no data recorded");
+            QTest::qWait(200);
+        }
+        return true;
+    }
+
+    QString grabFolder() const { return work.filePath("grab"); }
+
+    qint64 recordingBytes() const
+    {
+        const QFileInfoList files = QDir(grabFolder()).entryInfoList({"*.m2p"}, QDir::Files);
+        return files.isEmpty() ? 0 : files.first().size();
+    }
+
+    bool fail(const QString& why)
+    {
+        error = tevox ? why + '\n' + tevox->takeOutput() : why;
+        return false;
+    }
+
+    QTemporaryDir work;
+    QString address;
+    DboxSimProcess receiver;
+    VirtualDisplay display;
+    std::unique_ptr<TevoxProcess> tevox;
+    QString error;
+};
+
+// Reads every message box that opens and presses its OK a little later, as a user would.
+class MessageReader : public QObject
+{
+public:
+    MessageReader()
+    {
+        connect(&m_look, &QTimer::timeout, this, &MessageReader::pressOk);
+        m_look.start(300);
+    }
+
+    QStringList texts;
+
+private:
+    void pressOk()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+
+    QTimer m_look;
+};
+
+// A message box as QMessageBox::exec shows it: its own event loop runs until OK is pressed.
+class BlockingNotifier : public UserNotifier
+{
+public:
+    void showMessage(const QString& text, const QString& title, Icon) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+// A receiver that connects first and sends its command a moment later, then keeps the connection
+// a little longer: the command arrives as new data on an accepted connection.
+void sendHesitantly(QObject* owner, const QString& from, quint16 port, const QByteArray& command)
+{
+    auto* socket = new QTcpSocket(owner);
+    socket->bind(QHostAddress(from), 0);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    QTimer::singleShot(400, socket, [socket, command] {
+        socket->write(command);
+        QTimer::singleShot(600, socket, [socket] { socket->disconnectFromHost(); });
+    });
+}
+
+QByteArray receiverCommand(const char* name)
+{
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<neutrino commandversion=\"1\">\n"
+               "\t<record command=\"") +
+           name +
+           "\">\n\t\t<channelname>Das Erste</channelname>\n\t\t<epgtitle>Tagesschau</epgtitle>\n"
+           "\t\t<id>44d00016dca</id>\n\t\t<epgid>309903955495366031</epgid>\n"
+           "\t\t<mode>1</mode>\n\t\t<videopid>101</videopid>\n"
+           "\t\t<audiopids selected=\"102\">\n\t\t\t<audio pid=\"102\" name=\"Deutsch\"/>\n"
+           "\t\t</audiopids>\n\t\t<vtxtpid>104</vtxtpid>\n\t</record>\n</neutrino>\n";
+}
+
+} // namespace
+
+class TestGuiRecording : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A grab folder that cannot be made: the record command's handler reports write errors
+    // while its connection is still open. A box that ran its own event loop there let the
+    // handler run again under itself and end the program.
+    void messagesDuringACommandLeaveTheProgramRunning_data()
+    {
+        QTest::addColumn<bool>("hesitant");
+        QTest::addColumn<bool>("blockingBox");
+        QTest::newRow("sent at once") << false << false;
+        QTest::newRow("sent after the accept") << true << false;
+        // The listener itself must survive a handler run under a nested event loop too.
+        QTest::newRow("sent at once, blocking box") << false << true;
+        QTest::newRow("sent after the accept, blocking box") << true << true;
+    }
+    void messagesDuringACommandLeaveTheProgramRunning()
+    {
+        QFETCH(bool, hesitant);
+        QFETCH(bool, blockingBox);
+        QObject senders;
+        QTemporaryDir work;
+        QFile blocker(work.filePath("kein-ordner"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        const QString address = freeLoopbackAddress(HttpPort);
+        const quint16 commandPort = freeCommandPort();
+        DboxSimProcess receiver(address, HttpPort);
+        QVERIFY2(receiver.start({"--stream", "--httpdversion", "2", "--recorder",
+                                 QStringLiteral("127.0.0.1:%1").arg(commandPort)}),
+                 qPrintable(receiver.errorString()));
+        auto settings = std::make_shared<clsZedParameterBag>();
+        settings->setSItem("DBoxIPAdress", receiver.receiverAddress());
+        settings->setNItem("DBoxPort", static_cast<qint16>(commandPort));
+        settings->setSItem("TevoxGrabPath", blocker.fileName() + "/grab/");
+        settings->setSItem("TevoxSyncTime", "0");
+        settings->setNItem("TevoxWriteLog", 1);
+        settings->setNItem("TevoxGrabEPG", 1);
+        settings->setNItem("HarvexEngineStreamType", 1);
+        if (blockingBox)
+            UserNotifier::setInstance(std::make_unique<BlockingNotifier>());
+        else
+            UserNotifier::setInstance(std::make_unique<GuiNotifier>());
+        const auto releaseProgramObjects = qScopeGuard([] {
+            goEngine.reset();
+            UserNotifier::setInstance(nullptr);
+        });
+        MessageReader user;
+
+        {
+            frmTevoxMain window(settings);
+            window.InitMainWindow();
+            window.closeSplash();
+            const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
+            const QString connected = "Tevox - verbunden mit " + receiver.receiverAddress();
+            QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
+            // The record command's failure lands in the messages box, the stop empties it.
+            const auto* messages = window.findChild<QPlainTextEdit*>("txtMessages");
+            // Twice: the listener still hears commands after the first.
+            for (int round = 0; round < 2; ++round) {
+                user.texts.clear();
+                if (hesitant)
+                    sendHesitantly(&senders, address, commandPort, receiverCommand("record"));
+                else
+                    QVERIFY(receiver.command("record"));
+                QTRY_VERIFY_WITH_TIMEOUT(!user.texts.isEmpty(), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(!messages->toPlainText().isEmpty(), 15000);
+                if (hesitant)
+                    sendHesitantly(&senders, address, commandPort, receiverCommand("stop"));
+                else
+                    QVERIFY(receiver.command("stop"));
+                QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().isEmpty(), 15000);
+                QCOMPARE(tray->ToolTip(), connected);
+                QVERIFY2(!user.texts.filter("Fehler beim Schreiben").isEmpty(),
+                         qPrintable(user.texts.join('|')));
+            }
+            window.quitProgram();
+        }
+    }
+
+    // Logout sends SIGTERM, the session's end SIGHUP; a dying X server takes the display: each
+    // ends the recording as "&Beenden" does.
+    void endingTheSessionFinishesTheRecording_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGHUP") << "SIGHUP";
+        QTest::newRow("display lost") << "display";
+    }
+    void endingTheSessionFinishesTheRecording()
+    {
+        QFETCH(QString, ending);
+        GuiRecording run;
+        QVERIFY2(run.start(), qPrintable(run.error));
+        QVERIFY2(run.recordSomeSeconds(), qPrintable(run.error));
+        run.receiver.takeRequests();
+
+        if (ending == "display")
+            run.display.lose();
+        else
+            QVERIFY(::kill(run.tevox->pid(), ending == "SIGTERM" ? SIGTERM : SIGHUP) == 0);
+        QCOMPARE(run.tevox->waitForExit(), 0);
+
+        QCOMPARE(recordingFaults(run.grabFolder()), QString());
+        QVERIFY2(
+            run.receiver.takeRequests().contains("/control/message?popup=Streamingserver beendet!"),
+            qPrintable(run.tevox->output()));
+    }
+};
+
+QTEST_MAIN(TestGuiRecording)
+#include "TestGuiRecording.moc"
