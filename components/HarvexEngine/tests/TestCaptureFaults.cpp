@@ -63,6 +63,7 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
     run.capture.setDataFlowTimeout(500);
     QVERIFY(run.recordProgramStream());
     runFor(2000);
+    const qsizetype flowsBefore = run.callback.flows.size(); // a slow first connect may count
     run.server->stall(3000);
     QVERIFY(run.callback.waitForMessage("Verbunden mit", 10000, 2 + 2)); // back after the stall
     runFor(1500);
@@ -78,7 +79,7 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
     QVERIFY(strictlyIncreasing(times));
     QVERIFY2(largestGap(times) > 2.5, qPrintable(QString::number(largestGap(times))));
     // The engine learns of the gap once, and of its end.
-    QCOMPARE(run.callback.flows, (QList<bool>{false, true}));
+    QCOMPARE(run.callback.flows.mid(flowsBefore), (QList<bool>{false, true}));
     QVERIFY(!run.callback.offThread && !run.callback.overlapping);
 }
 
