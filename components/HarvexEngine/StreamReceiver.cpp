@@ -28,10 +28,11 @@ QString reasonText(QAbstractSocket::SocketError error)
     case QAbstractSocket::SocketResourceError:
         return QStringLiteral("zu wenig Systemressourcen");
     default:
-        return QStringLiteral("Netzwerkfehler (%1)")
-            .arg(QString::fromLatin1(
-                QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error)));
+        break;
     }
+    const char* name = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
+    return name ? QStringLiteral("Netzwerkfehler (%1)").arg(QString::fromLatin1(name))
+                : QStringLiteral("Netzwerkfehler");
 }
 
 } // namespace

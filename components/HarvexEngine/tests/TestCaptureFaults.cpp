@@ -1,4 +1,5 @@
 #include "CaptureFixture.h"
+#include "LoopbackAddress.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -55,13 +56,14 @@ private slots:
 
 void TestCaptureFaults::stallReconnectsWithGrowingDelay()
 {
-    CaptureRun run("127.0.0.70");
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     run.capture.setStallTimeout(500);
     run.capture.setRetryDelays(200, 1600);
     run.capture.setDataFlowTimeout(500);
     QVERIFY(run.recordProgramStream());
     runFor(2000);
+    const qsizetype flowsBefore = run.callback.flows.size(); // a slow first connect may count
     run.server->stall(3000);
     QVERIFY(run.callback.waitForMessage("Verbunden mit", 10000, 2 + 2)); // back after the stall
     runFor(1500);
@@ -77,13 +79,13 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
     QVERIFY(strictlyIncreasing(times));
     QVERIFY2(largestGap(times) > 2.5, qPrintable(QString::number(largestGap(times))));
     // The engine learns of the gap once, and of its end.
-    QCOMPARE(run.callback.flows, (QList<bool>{false, true}));
+    QCOMPARE(run.callback.flows.mid(flowsBefore), (QList<bool>{false, true}));
     QVERIFY(!run.callback.offThread && !run.callback.overlapping);
 }
 
 void TestCaptureFaults::resetConnectionReconnects()
 {
-    CaptureRun run("127.0.0.71");
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     run.capture.setRetryDelays(200, 1600);
     QVERIFY(run.recordProgramStream());
@@ -103,7 +105,7 @@ void TestCaptureFaults::resetConnectionReconnects()
 
 void TestCaptureFaults::garbageIsSkippedAndCounted()
 {
-    CaptureRun run("127.0.0.72");
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(1500);
@@ -119,7 +121,7 @@ void TestCaptureFaults::garbageIsSkippedAndCounted()
 
 void TestCaptureFaults::continuityErrorsCountedPerPid()
 {
-    CaptureRun run("127.0.0.73");
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(1500);
@@ -137,34 +139,30 @@ void TestCaptureFaults::continuityErrorsCountedPerPid()
 
 void TestCaptureFaults::fullDiskEndsTheFileCleanly_data()
 {
-    QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QString>("goingOn");
 
-    QTest::newRow("program stream")
-        << "127.0.0.74" << QStringList{"--ps", "Film.m2p"} << "Film[01].m2p"
-        << "";
-    QTest::newRow("elementary streams")
-        << "127.0.0.75" << QStringList{"--es", "Film.m2v,Film.m2a"} << "Film.m2v"
-        << "Film.m2a";
+    QTest::newRow("program stream") << QStringList{"--ps", "Film.m2p"} << "Film[01].m2p"
+                                    << "";
+    QTest::newRow("elementary streams") << QStringList{"--es", "Film.m2v,Film.m2a"} << "Film.m2v"
+                                        << "Film.m2a";
 }
 
 void TestCaptureFaults::fullDiskEndsTheFileCleanly()
 {
-    QFETCH(QString, address);
     QFETCH(QStringList, arguments);
     QFETCH(QString, failing);
     QFETCH(QString, goingOn);
 
     // The capture runs in a child whose files may not grow beyond the limit: a full disk.
     constexpr qint64 Limit = 400000;
-    CaptureRun run(address);
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     QProcess child;
     child.setWorkingDirectory(run.dir.path());
     child.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/harvexcap",
-                QStringList{"--address", address, "--video-pid", "101", "--audio-pids", "102",
+                QStringList{"--address", run.address, "--video-pid", "101", "--audio-pids", "102",
                             "--seconds", "4", "--data-flow-timeout", "500", "--file-size-limit",
                             QString::number(Limit)} +
                     arguments);
@@ -199,13 +197,15 @@ void TestCaptureFaults::refusingServerIsRetried()
     HarvexCapture capture;
     capture.setRetryDelays(200, 400);
     capture.setDataFlowTimeout(1000);
-    auto process = capture.StartProgramStream("127.0.0.76", CaptureRun::VideoPid, Variant("102"),
+    const QString address = freshLoopbackAddress();
+    auto process = capture.StartProgramStream(address, CaptureRun::VideoPid, Variant("102"),
                                               dir.filePath("Film.m2p"), 0, &callback);
-    QVERIFY(callback.waitForMessage("Verbindung zu 127.0.0.76:31339 fehlgeschlagen: Verbindung "
+    QVERIFY(callback.waitForMessage("Verbindung zu " + address +
+                                    ":31339 fehlgeschlagen: Verbindung "
                                     "abgelehnt. Neuer Versuch in 0,2 s"));
     QVERIFY(callback.waitForMessage("Neuer Versuch in 0,4 s", 5000, 2));
     QVERIFY(QTest::qWaitFor([&] { return !callback.flows.isEmpty(); }, 5000));
-    const auto server = startServer("127.0.0.76");
+    const auto server = startServer(address);
     QVERIFY(server);
     QVERIFY(callback.waitForMessage("Verbunden mit", 5000));
     runFor(2000);
@@ -218,7 +218,7 @@ void TestCaptureFaults::refusingServerIsRetried()
 
 void TestCaptureFaults::silentPidIsToldOnceAndItsReturn()
 {
-    CaptureRun run("127.0.0.171");
+    CaptureRun run(freshLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(run.firstPart()).size() > 0; }, 10000));
@@ -238,29 +238,30 @@ void TestCaptureFaults::silentPidIsToldOnceAndItsReturn()
     QVERIFY2(offset >= -2 && offset <= 1, qPrintable(QString::number(offset)));
     // The rest of the stream flowed all along.
     QVERIFY(run.callback.flows.isEmpty());
+    QVERIFY2(run.callback.sum("PID 0x0065: (\\d+)") == 0,
+             qPrintable(run.callback.messages.join('\n')));
     verifyPlays(run.firstPart());
 }
 
 void TestCaptureFaults::stopDeliversEveryReportFirst_data()
 {
-    QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("serving");
     QTest::addColumn<QString>("waitFor");
 
-    QTest::newRow("at once") << "127.0.0.172" << true << "";
-    QTest::newRow("while recording") << "127.0.0.173" << true << "Verbunden mit";
-    QTest::newRow("while retrying") << "127.0.0.174" << false << "fehlgeschlagen";
+    QTest::newRow("at once") << true << "";
+    QTest::newRow("while recording") << true << "Verbunden mit";
+    QTest::newRow("while retrying") << false << "fehlgeschlagen";
 }
 
 // The engine writes a recording's log right after Stop: by then every report of that capture has
 // reached the callback, the summary last, and nothing comes later.
 void TestCaptureFaults::stopDeliversEveryReportFirst()
 {
-    QFETCH(QString, address);
     QFETCH(bool, serving);
     QFETCH(QString, waitFor);
 
     QTemporaryDir dir;
+    const QString address = freshLoopbackAddress();
     const auto server = serving ? startServer(address) : nullptr;
     QVERIFY(server || !serving);
     RecordingCallback callback;

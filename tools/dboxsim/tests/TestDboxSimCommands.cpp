@@ -56,8 +56,9 @@ void TestDboxSimCommands::sendsTheReceiversCommands_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QByteArray>("lastCommand");
 
-    const QByteArray record = fileBytes(QFINDTESTDATA("data/record-2009.xml"));
-    const QByteArray stop = fileBytes(QFINDTESTDATA("data/stop-2009.xml"));
+    // From the source folder: built through ccache, this file's own path is relative.
+    const QByteArray record = fileBytes(QFINDTESTDATA("tests/data/record-2009.xml"));
+    const QByteArray stop = fileBytes(QFINDTESTDATA("tests/data/stop-2009.xml"));
     QVERIFY(!record.isEmpty() && !stop.isEmpty());
 
     const QByteArray ownProgramme =

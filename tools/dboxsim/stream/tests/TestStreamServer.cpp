@@ -1,3 +1,4 @@
+#include "LoopbackAddress.h"
 #include "StreamServer.h"
 #include "TsPacket.h"
 
@@ -46,19 +47,18 @@ private slots:
 
 void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops_data()
 {
-    QTest::addColumn<QString>("address");
     QTest::addColumn<double>("streamSeconds");
 
-    QTest::newRow("ends after 12 s") << "127.0.0.80" << 12.0; // two and a half loops
-    QTest::newRow("without end") << "127.0.0.170" << 0.0;
+    QTest::newRow("ends after 12 s") << 12.0; // two and a half loops
+    QTest::newRow("without end") << 0.0;
 }
 
 // As fast as the client reads: a bounded stream ends where it should, an endless one runs far
 // ahead of the clock.
 void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
 {
-    QFETCH(QString, address);
     QFETCH(double, streamSeconds);
+    const QString address = freshLoopbackAddress();
 
     StreamServerOptions options;
     options.address = QHostAddress(address);
@@ -113,11 +113,12 @@ void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
 void TestStreamServer::pacesAtTheStreamsOwnRate()
 {
     StreamServerOptions options;
-    options.address = QHostAddress("127.0.0.81");
+    const QString address = freshLoopbackAddress();
+    options.address = QHostAddress(address);
     StreamServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
 
-    const QByteArray data = receive("127.0.0.81", "GET /0065,0066 HTTP/1.0\r\n\r\n", 3000);
+    const QByteArray data = receive(address, "GET /0065,0066 HTTP/1.0\r\n\r\n", 3000);
     QVERIFY(data.startsWith(Header));
     const QByteArray stream = data.mid(Header.size());
     std::int64_t firstPcr = -1;
