@@ -35,8 +35,8 @@ quint16 freePort()
     return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
 }
 
-// What the receiver side does on one connection, on a thread of its own, so that it goes on
-// while the program blocks in a command.
+// What the receiver side does on one connection. The connections run on threads of their own,
+// so that they go on while the program blocks in a command.
 struct Connection
 {
     int startAfterMs = 0;
@@ -56,39 +56,45 @@ public:
             thread.join();
     }
 
-    void run(const Connection& connection)
+    // The connections one after another, each after its pause, on a thread of their own.
+    void run(const QList<Connection>& sequence)
     {
-        m_threads.emplace_back([connection, port = m_port] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(connection.startAfterMs));
-            QTcpSocket socket;
-            socket.bind(QHostAddress(connection.from));
-            socket.connectToHost(QHostAddress(connection.from), port);
-            if (!socket.waitForConnected(5000))
-                return;
-            if (connection.stayIdle) {
-                socket.waitForDisconnected(20000);
-                return;
-            }
-            if (connection.byteIntervalMs > 0) {
-                for (char byte : connection.bytes) {
-                    socket.write(&byte, 1);
-                    socket.waitForBytesWritten(1000);
-                    if (socket.state() != QAbstractSocket::ConnectedState)
-                        return;
-                    std::this_thread::sleep_for(
-                        std::chrono::milliseconds(connection.byteIntervalMs));
-                }
-            } else {
-                socket.write(connection.bytes);
-                socket.waitForBytesWritten(5000);
-            }
-            socket.disconnectFromHost();
-            if (socket.state() != QAbstractSocket::UnconnectedState)
-                socket.waitForDisconnected(5000);
+        m_threads.emplace_back([sequence, port = m_port] {
+            for (const Connection& connection : sequence)
+                connect(connection, port);
         });
     }
 
 private:
+    static void connect(const Connection& connection, quint16 port)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(connection.startAfterMs));
+        QTcpSocket socket;
+        socket.bind(QHostAddress(connection.from));
+        socket.connectToHost(QHostAddress(connection.from), port);
+        if (!socket.waitForConnected(5000))
+            return;
+        if (connection.stayIdle) {
+            socket.waitForDisconnected(20000);
+            return;
+        }
+        if (connection.byteIntervalMs > 0) {
+            for (char byte : connection.bytes) {
+                socket.write(&byte, 1);
+                socket.waitForBytesWritten(1000);
+                if (socket.state() != QAbstractSocket::ConnectedState)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(connection.byteIntervalMs));
+            }
+        } else {
+            socket.write(connection.bytes);
+            socket.waitForBytesWritten(5000);
+        }
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(5000);
+    }
+
     quint16 m_port;
     std::vector<std::thread> m_threads;
 };
@@ -278,32 +284,35 @@ private slots:
     // Every command is handled, in the order it came, whatever blocks or dawdles before it.
     void commandPortRaces_data()
     {
-        QTest::addColumn<QList<Connection>>("connections");
+        // Each sequence runs on a thread of its own.
+        QTest::addColumn<QList<QList<Connection>>>("senders");
         QTest::addColumn<bool>("slowReceiver");
         QTest::addColumn<QStringList>("handled");
         QTest::newRow("commands back to back")
-            << QList<Connection>{{0, recordCommandText("Eins")},
-                                 {50, stopCommandText()},
-                                 {100, recordCommandText("Zwei")},
-                                 {150, stopCommandText()}}
+            << QList<QList<Connection>>{QList<Connection>{{0, recordCommandText("Eins")},
+                                                          {0, stopCommandText()},
+                                                          {0, recordCommandText("Zwei")},
+                                                          {0, stopCommandText()}}}
             << false << QStringList{"record Eins", "stop", "record Zwei", "stop"};
         // The EPG page answers after 1.5 s; the stop comes while the program waits for it.
         QTest::newRow("stop during a slow EPG answer")
-            << QList<Connection>{{0, recordCommandText()}, {400, stopCommandText()}} << true
-            << QStringList{"record Tagesschau", "stop"};
-        QTest::newRow("idle connection first") << QList<Connection>{{0, {}, 0, true},
-                                                                    {300, recordCommandText()},
-                                                                    {400, stopCommandText()}}
-                                               << false << QStringList{"record Tagesschau", "stop"};
+            << QList<QList<Connection>>{QList<Connection>{{0, recordCommandText()},
+                                                          {400, stopCommandText()}}}
+            << true << QStringList{"record Tagesschau", "stop"};
+        QTest::newRow("idle connection first")
+            << QList<QList<Connection>>{QList<Connection>{{0, {}, 0, true}},
+                                        QList<Connection>{{300, recordCommandText()},
+                                                          {0, stopCommandText()}}}
+            << false << QStringList{"record Tagesschau", "stop"};
         QTest::newRow("one byte a second first")
-            << QList<Connection>{{0, QByteArray(20, 'x'), 1000},
-                                 {300, recordCommandText()},
-                                 {400, stopCommandText()}}
+            << QList<QList<Connection>>{QList<Connection>{{0, QByteArray(20, 'x'), 1000}},
+                                        QList<Connection>{{300, recordCommandText()},
+                                                          {0, stopCommandText()}}}
             << false << QStringList{"record Tagesschau", "stop"};
     }
     void commandPortRaces()
     {
-        QFETCH(QList<Connection>, connections);
+        QFETCH(QList<QList<Connection>>, senders);
         QFETCH(bool, slowReceiver);
         QFETCH(QStringList, handled);
         DboxSimProcess receiver(SlowReceiverAddress, 8080);
@@ -312,15 +321,17 @@ private slots:
             QVERIFY2(receiver.start({"--http-delay", "1500", "--httpdversion", "2"}),
                      qPrintable(receiver.errorString()));
             f.emplace(receiver.receiverAddress());
-            for (Connection& connection : connections)
-                connection.from = SlowReceiverAddress;
+            for (QList<Connection>& sequence : senders) {
+                for (Connection& connection : sequence)
+                    connection.from = SlowReceiverAddress;
+            }
         } else {
             f.emplace();
         }
         {
             ReceiverThreads threads(f->port);
-            for (const Connection& connection : connections)
-                threads.run(connection);
+            for (const QList<Connection>& sequence : senders)
+                threads.run(sequence);
             QTRY_COMPARE_WITH_TIMEOUT(f->handled(), handled, 30000);
         }
         if (slowReceiver)
@@ -346,10 +357,10 @@ private slots:
         });
         {
             ReceiverThreads threads(f.port);
-            threads.run({0, recordCommandText("Eins")});
-            threads.run({100, stopCommandText()});
-            threads.run({200, recordCommandText("Zwei")});
-            threads.run({300, stopCommandText()});
+            threads.run({{0, recordCommandText("Eins")},
+                         {0, stopCommandText()},
+                         {0, recordCommandText("Zwei")},
+                         {0, stopCommandText()}});
             QTRY_COMPARE_WITH_TIMEOUT(
                 f.handled(), QStringList({"record Eins", "stop", "record Zwei", "stop"}), 20000);
         }
@@ -368,7 +379,7 @@ private slots:
         });
         {
             ReceiverThreads threads(f->port);
-            threads.run({0, recordCommandText()});
+            threads.run({{0, recordCommandText()}});
             QTRY_COMPARE_WITH_TIMEOUT(f->handled(), QStringList({"record Tagesschau", "stop"}),
                                       10000);
         }
