@@ -36,8 +36,9 @@ enum RegistryStatus : std::int32_t
     RegistryWriteFault = 29,
 };
 
-// The registry kept in one INI file: each key is a section named by its full path, e.g.
-// [HKEY_LOCAL_MACHINE\Software\Tevox], and its values are the section's entries. Each value
+// The registry kept in one INI file, read as UTF-8 (a byte-order mark skipped; a file that is no
+// valid UTF-8 as Windows-1252) and written as UTF-8: each key is a section named by its full path,
+// e.g. [HKEY_LOCAL_MACHINE\Software\Tevox], and its values are the section's entries. Each value
 // carries its type so that it reads back in its kind:
 //   a number as dword:ffffffff (eight hex digits, two's complement, as .reg files write it);
 //   a text as sz:"text" (the quotes keep leading and trailing blanks).
@@ -67,6 +68,11 @@ public:
                                     const QString& valueName, std::int32_t value, bool create);
     // The subkeys directly below the key, in name order ignoring case; empty when it has none.
     QList<RegistryEntry> EnumRegistryKeys(RegistryRoot root, const QString& keyPath) const;
+    // Whether the key has values or subkeys.
+    bool keyExists(RegistryRoot root, const QString& keyPath) const;
+    // Why the file cannot be read (missing, a folder, no right to read), in German; empty when
+    // it can.
+    QString fileProblem() const;
 
 private:
     std::int32_t writeStored(RegistryRoot root, const QString& keyPath, const QString& valueName,

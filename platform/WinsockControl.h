@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QQueue>
 
 class QTcpServer;
 class QTcpSocket;
 
-// The single-socket model of a TCP control: one object that either listens or holds the one
-// accepted connection, never both.
+// The single-socket model of a TCP control: the program sees one object that is closed (0),
+// listening (2) or holds the one accepted connection (7). Underneath, the listening socket stays
+// open while a connection is held, so connections that arrive meanwhile wait in arrival order
+// and are announced one at a time once the held connection is closed; none is refused or lost.
 class WinsockControl : public QObject
 {
     Q_OBJECT
@@ -24,31 +28,52 @@ public:
     explicit WinsockControl(QObject* parent = nullptr);
     ~WinsockControl() override;
 
-    State state() const { return m_state; }
+    State state() const;
     void setLocalPort(long port) { m_localPort = port; }
+    long localPort() const { return m_localPort; }
 
-    // Listens on every local address; false when the port is invalid or in use.
+    // Listens on every local address; true at once when already listening on the local port.
+    // False when the port is invalid or cannot be opened (listenError() says why).
     bool listen();
-    // Takes the connection announced by ConnectionRequest; the socket stops listening.
+    QAbstractSocket::SocketError listenError() const { return m_listenError; }
+    // Takes the oldest waiting connection announced by ConnectionRequest.
     void accept(long requestId);
     // Up to maxLength of the bytes arrived so far.
     QByteArray getData(qint64 maxLength);
     QHostAddress remoteHostAddress() const;
+    // Ends the held connection; the next waiting one is announced afterwards.
+    void closeConnection();
+    // Ends the held connection and stops listening; waiting connections are refused.
     void close();
 
 signals:
+    // A connection waits and none is held.
     void ConnectionRequest(long requestId);
     void DataArrival(long bytesTotal);
-    // The peer closed the connection (the socket is closed afterwards).
+    // The peer closed the held connection.
     void PeerClosed();
     void Error(const QString& description);
 
 private:
-    void onNewConnection();
+    // A connection taken from the listening socket, with its peer as it arrived: a peer that has
+    // closed again has no address any more.
+    struct Waiting
+    {
+        QTcpSocket* socket;
+        QHostAddress peer;
+    };
+
+    void takeArrivals();
+    void announceWaitingLater();
+    void announceWaiting();
+    void watchConnection();
 
     QTcpServer* m_server = nullptr;
+    QQueue<Waiting> m_waiting;
     QTcpSocket* m_connection = nullptr;
-    State m_state = Closed;
+    QHostAddress m_peer;
     long m_localPort = 0;
     long m_nextRequestId = 1;
+    bool m_announcePending = false;
+    QAbstractSocket::SocketError m_listenError = QAbstractSocket::UnknownSocketError;
 };

@@ -1,6 +1,7 @@
 #include "EncoderChain.h"
 
 #include "ShellOpener.h"
+#include "clsZedParameterBag.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t p
     }
     ensureD2SFolder();
     m_paths = InitD2SPaths(settings);
-    m_DVD2SVCDFolder = withoutSettingsFileName(m_paths.DVD2SVCDIniFile);
+    m_DVD2SVCDExe = settings.sItem(QStringLiteral("DVD2SVCDFile"));
     m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
     // The drive root stands in for the Windows default "C:\".
     m_targets = encodeTargets(ReadIniValue(m_paths.D2SProjectFile, QStringLiteral("Filenames"),
@@ -133,7 +134,7 @@ void EncoderChain::handOver()
         ReadIniValue(m_paths.D2SIniFile, QStringLiteral("Settings"),
                      QStringLiteral("Automatic Shutdown"), QStringLiteral("0"));
     const QString commandLine =
-        dvd2svcdCommandLine(m_DVD2SVCDFolder, m_paths.D2SProjectFile, automaticShutdown);
+        dvd2svcdCommandLine(m_DVD2SVCDExe, m_paths.D2SProjectFile, automaticShutdown);
     if (AppendTextLine(batchFile, commandLine))
         OpenWithShell(batchFile);
 }

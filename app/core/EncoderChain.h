@@ -70,8 +70,8 @@ private:
 
     basTevoxD2s::D2SPaths m_paths;
     basTevoxD2s::EncodeTargets m_targets;
-    QString m_DVD2SVCDFolder; // ends in a separator
-    QString m_D2SFolder;      // ends in a separator
+    QString m_DVD2SVCDExe;
+    QString m_D2SFolder; // ends in a separator
     qint64 m_demuxerProcessId = 0;
     int m_waitTimerId = 0;
 };

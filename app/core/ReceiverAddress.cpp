@@ -1,6 +1,7 @@
 #include "ReceiverAddress.h"
 
 #include <QHostInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -12,6 +13,17 @@ QString hostOf(const QString& address)
 }
 
 } // namespace
+
+bool isReceiverAddress(const QString& dboxIpAddress)
+{
+    static const QRegularExpression hostAndPort(QStringLiteral(
+        R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?)(:([0-9]{1,5}))?$)"));
+    const QRegularExpressionMatch match = hostAndPort.match(dboxIpAddress.trimmed());
+    if (!match.hasMatch() || hostOf(dboxIpAddress).isEmpty())
+        return false;
+    const QString port = match.captured(4);
+    return port.isEmpty() || (port.toInt() >= 1 && port.toInt() <= 65535);
+}
 
 bool isConfiguredReceiver(const QString& dboxIpAddress, const QHostAddress& peer)
 {

@@ -3,8 +3,31 @@
 #include "CodePage.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace ReceiverCommand {
+
+namespace {
+
+Kind kindOfAttribute(QStringView command)
+{
+    if (command == u"record")
+        return Kind::Record;
+    if (command == u"stop")
+        return Kind::Stop;
+    return Kind::None;
+}
+
+Kind kindByMarkers(const QString& text)
+{
+    if (text.contains(RecordMarker))
+        return Kind::Record;
+    if (text.contains(StopMarker))
+        return Kind::Stop;
+    return Kind::None;
+}
+
+} // namespace
 
 bool isComplete(const QByteArray& received)
 {
@@ -22,6 +45,33 @@ QString decode(const QByteArray& received)
     if (encoding == "iso-8859-1" || encoding == "latin1")
         return QString::fromLatin1(received);
     return fromAnsi(received);
+}
+
+Kind kindOf(const QString& text)
+{
+    QXmlStreamReader xml(text);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 2 && xml.name() == u"record")
+                return kindOfAttribute(xml.attributes().value(QLatin1StringView("command")));
+        }
+    }
+    return xml.hasError() ? kindByMarkers(text) : Kind::None;
+}
+
+QString shortened(const QString& text, qsizetype maxLength)
+{
+    QString start = text.left(maxLength);
+    for (QChar& c : start) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u'?';
+    }
+    return text.size() > maxLength ? start + QStringLiteral("…") : start;
 }
 
 } // namespace ReceiverCommand

@@ -8,11 +8,18 @@ namespace ReceiverCommand {
 
 // More than this is no command of a receiver.
 constexpr qsizetype MaxBytes = 64 * 1024;
-// A receiver writes its command at once; a connection that takes longer is dropped.
+// A receiver writes its command at once; a connection that takes longer is cut off.
 constexpr int MaxMilliseconds = 5000;
 
 const QString RecordMarker = QStringLiteral("command=\"record\"");
 const QString StopMarker = QStringLiteral("command=\"stop\"");
+
+enum class Kind
+{
+    None,
+    Record,
+    Stop
+};
 
 // True once the text holds the closing root element.
 bool isComplete(const QByteArray& received);
@@ -20,5 +27,13 @@ bool isComplete(const QByteArray& received);
 // Decoded in the encoding the XML declaration names: UTF-8 or ISO-8859-1; without a
 // declaration in the ANSI code page.
 QString decode(const QByteArray& received);
+
+// The command attribute of the record element below the root ("record" or "stop", exact case).
+// Only a text that breaks off as XML before that element is searched for the markers, the record
+// marker first: old firmware leaves tags unclosed further down.
+Kind kindOf(const QString& text);
+
+// The start of a text for a message line: control characters as '?', cut to maxLength.
+QString shortened(const QString& text, qsizetype maxLength = 60);
 
 } // namespace ReceiverCommand

@@ -1,17 +1,37 @@
 #include "RecordingServer.h"
 
-#include "ComError.h"
 #include "EncoderChain.h"
+#include "HarvexCapture.h"
 #include "ProgramObjects.h"
+#include "SettingsCheck.h"
+#include "SettingsStore.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The encoder chain takes the first part of the program stream; a recording that wrote none
+// has nothing to encode.
+bool programStreamWritten(const QString& programStreamFile)
+{
+    return !programStreamFile.isEmpty() &&
+           QFileInfo(HarvexCapture::partPath(programStreamFile, 1)).size() > 0;
+}
+
+} // namespace
 
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
-                                 QObject* parent)
-    : QObject(parent), m_display(settings, view), m_listener(settings, m_display)
+                                 Registry& registry, QObject* parent)
+    : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
+      m_listener(settings, m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
-        if (settings->nItem("StartMPEG2Encoder") == 1)
-            basTevoxD2s::StartEncoderChain(engine.FileSystemInfo()->sItem("1"), 1, *settings);
+        const QString recorded = engine.FileSystemInfo()->sItem("1");
+        if (settings->nItem("StartMPEG2Encoder") == 1 && programStreamWritten(recorded))
+            basTevoxD2s::StartEncoderChain(recorded, 1, *settings);
     });
+    m_settingsRecheck.setInterval(SettingsRecheckMs);
+    connect(&m_settingsRecheck, &QTimer::timeout, this, &RecordingServer::recheckSettings);
 }
 
 void RecordingServer::createEngine()
@@ -21,18 +41,39 @@ void RecordingServer::createEngine()
 
 void RecordingServer::startListening()
 {
+    if (!checkSettingsNow())
+        m_settingsRecheck.start();
     m_listener.startListeningAndConnect();
 }
 
 void RecordingServer::unload()
 {
-    // A running recording ends as after a stop command: files finished, its log written.
-    if (goEngine && m_display.recording()) {
-        try {
-            goEngine->GrabStop();
-        } catch (const ComError& error) {
-            m_display.showMessageLine(error.description());
-        }
-    }
+    m_settingsRecheck.stop();
     m_listener.unload();
+}
+
+bool RecordingServer::checkSettingsNow()
+{
+    const QList<SettingsFault> faults = checkSettings(*m_settings, m_registry);
+    QStringList messages;
+    for (const SettingsFault& fault : faults) {
+        messages << fault.message;
+        if (!m_shownFaults.contains(fault.message))
+            m_display.showMessageLine(fault.message);
+    }
+    m_shownFaults = messages;
+    if (faults.isEmpty())
+        m_display.clearProblem(StatusDisplay::Problem::Settings);
+    else
+        m_display.setProblem(StatusDisplay::Problem::Settings, shortDescription(faults.first()));
+    return faults.isEmpty();
+}
+
+// Nothing else reads the registry until the settings window exists, so the corrected file is
+// taken as it is.
+void RecordingServer::recheckSettings()
+{
+    LoadSettings(*m_settings, m_registry);
+    if (checkSettingsNow())
+        m_settingsRecheck.stop();
 }

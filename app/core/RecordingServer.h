@@ -1,9 +1,12 @@
 #pragma once
 
 #include "CommandListener.h"
+#include "Registry.h"
 #include "StatusDisplay.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 
 // The program's working half, shared by the GUI and the headless mode: the engine, the command
 // listener and the status display, shown through a StatusView.
@@ -12,20 +15,32 @@ class RecordingServer : public QObject
     Q_OBJECT
 
 public:
+    // Settings at fault are read from the registry again this often until they are right.
+    static constexpr int SettingsRecheckMs = 10000;
+
     RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
-                    QObject* parent = nullptr);
+                    Registry& registry = Registry::instance(), QObject* parent = nullptr);
 
     // The engine steps: creates the engine, sets goEngine, Init.
     void createEngine();
-    // The listening steps: listen on DBoxPort, then connect to the receiver.
+    // Checks the settings, then the listening steps: listen on DBoxPort, then connect to the
+    // receiver.
     void startListening();
-    // The final unload after "&Beenden".
+    // The final unload: stops a running recording, releases the engine.
     void unload();
 
     StatusDisplay& display() { return m_display; }
     CommandListener& listener() { return m_listener; }
 
 private:
+    // Shows each fault once; true when there is none.
+    bool checkSettingsNow();
+    void recheckSettings();
+
+    std::shared_ptr<clsZedParameterBag> m_settings;
+    Registry& m_registry;
     StatusDisplay m_display;
     CommandListener m_listener;
+    QTimer m_settingsRecheck;
+    QStringList m_shownFaults;
 };

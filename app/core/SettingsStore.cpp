@@ -8,7 +8,8 @@ namespace {
 enum class Kind
 {
     Text,
-    Integer
+    Integer,
+    Long
 };
 
 struct Setting
@@ -21,7 +22,8 @@ struct Setting
 // In the order in which load and save visit them.
 constexpr Setting settings[] = {
     {"DBoxIPAdress", Kind::Text, Kind::Text},
-    {"DBoxPort", Kind::Integer, Kind::Integer},
+    // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
+    {"DBoxPort", Kind::Long, Kind::Long},
     {"TevoxGrabPath", Kind::Text, Kind::Text},
     {"TevoxSyncTime", Kind::Integer, Kind::Integer},
     {"TevoxWriteLog", Kind::Integer, Kind::Integer},
@@ -59,10 +61,17 @@ void LoadSettings(clsZedParameterBag& goSettings, const Registry& registry)
             toVariant(registry.ReadRegistryValue(RegistryRoot::LocalMachine, settingsKey, name));
         // A value that does not convert (not a number, beyond 16 bits) loads as the bag's
         // default for its kind.
-        if (setting.loadedAs == Kind::Text)
+        switch (setting.loadedAs) {
+        case Kind::Text:
             goSettings.setSItem(name, value.toText().value_or(QString()));
-        else
+            break;
+        case Kind::Integer:
             goSettings.setNItem(name, value.toInteger().value_or(0));
+            break;
+        case Kind::Long:
+            goSettings.setLItem(name, value.toLong().value_or(0));
+            break;
+        }
     }
 }
 
@@ -70,11 +79,19 @@ void SaveSettings(const clsZedParameterBag& goSettings, Registry& registry)
 {
     for (const Setting& setting : settings) {
         const QString name = QString::fromLatin1(setting.name);
-        if (setting.writtenAs == Kind::Text)
+        switch (setting.writtenAs) {
+        case Kind::Text:
             registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKey, name,
                                         goSettings.sItem(name), true);
-        else
+            break;
+        case Kind::Integer:
             registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKey, name,
                                         std::int32_t(goSettings.nItem(name)), true);
+            break;
+        case Kind::Long:
+            registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKey, name,
+                                        goSettings.lItem(name), true);
+            break;
+        }
     }
 }

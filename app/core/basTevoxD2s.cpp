@@ -170,10 +170,10 @@ QString demuxJobLine(const QString& partFile, const EncodeTargets& targets)
            quoted(targets.AudioBaseName + QStringLiteral(".mpa"));
 }
 
-QString dvd2svcdCommandLine(const QString& dvd2svcdFolder, const QString& projectFile,
+QString dvd2svcdCommandLine(const QString& dvd2svcdExe, const QString& projectFile,
                             const QString& automaticShutdown)
 {
-    return dvd2svcdFolder + QStringLiteral("DVD2SVCD.EXE -d2s:\"") + projectFile +
+    return u'"' + dvd2svcdExe + QStringLiteral("\" -d2s:\"") + projectFile +
            QStringLiteral("\" -run") +
            (isNumberOne(automaticShutdown) ? QStringLiteral(" -shutdown")
                                            : QStringLiteral(" -exit"));

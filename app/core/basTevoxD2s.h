@@ -76,9 +76,10 @@ QString partText(std::int16_t partNumber);
 QString partFileName(const QString& recordedFile, const QString& partText);
 // demux "<part file>" "<video base>.vob" "<audio base>.mpa", without line end.
 QString demuxJobLine(const QString& partFile, const EncodeTargets& targets);
-// The DVD2SVCD call of the batch file; automaticShutdown is the settings value
-// "Automatic Shutdown": the number 1 ends the call in " -shutdown", anything else in " -exit".
-QString dvd2svcdCommandLine(const QString& dvd2svcdFolder, const QString& projectFile,
+// The DVD2SVCD call of the batch file: the executable as the setting DVD2SVCDFile names it, quoted
+// because install folders hold blanks; automaticShutdown is the settings value "Automatic
+// Shutdown": the number 1 ends the call in " -shutdown", anything else in " -exit".
+QString dvd2svcdCommandLine(const QString& dvd2svcdExe, const QString& projectFile,
                             const QString& automaticShutdown);
 // The output names into the project, the working folders into the settings copy and the
 // first-run mark into DVD2SVCD's own settings.

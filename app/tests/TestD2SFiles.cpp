@@ -276,11 +276,11 @@ private slots:
     {
         QFETCH(QString, automaticShutdown);
         QFETCH(QString, ending);
-        QCOMPARE(dvd2svcdCommandLine(QStringLiteral("/opt/dvd2svcd/"),
+        QCOMPARE(dvd2svcdCommandLine(QStringLiteral("/opt/Program Files/dvd2svcd/DVD2SVCD.exe"),
                                      QStringLiteral("/tevox/D2S/dvd2svcd project file.d2s"),
                                      automaticShutdown),
-                 QStringLiteral("/opt/dvd2svcd/DVD2SVCD.EXE -d2s:\"/tevox/D2S/dvd2svcd project "
-                                "file.d2s\"") +
+                 QStringLiteral("\"/opt/Program Files/dvd2svcd/DVD2SVCD.exe\" "
+                                "-d2s:\"/tevox/D2S/dvd2svcd project file.d2s\"") +
                      ending);
     }
 

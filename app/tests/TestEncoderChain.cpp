@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,9 +64,12 @@ private slots:
         m_root = m_dir->path();
         setProgramFolder(m_root);
         QVERIFY(ensureD2SFolder());
-        for (const char* folder : {"dvd2svcd", "encode", "rec"})
+        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec"})
             QVERIFY(QDir(m_root).mkdir(QString::fromLatin1(folder)));
-        m_settings.setSItem(QStringLiteral("DVD2SVCDFile"), m_root + "/dvd2svcd/DVD2SVCD.EXE");
+        // Installed as usual: a folder with a blank, the name in mixed case.
+        QVERIFY(writeFile(dvd2svcdExe(), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n",
+                          runnable));
+        m_settings.setSItem(QStringLiteral("DVD2SVCDFile"), dvd2svcdExe());
         WriteIniValue(projectFile(), QStringLiteral("Filenames"), QStringLiteral("TargetFolder"),
                       m_root + "/encode");
         QVERIFY(writeFile(m_root + "/rec/Film[01].m2p", "part one"));
@@ -102,10 +106,15 @@ private slots:
         const Opening& opening = m_openings.first();
         QVERIFY2(opening.demuxerOutputThere, "handed over before the demultiplexer ended");
         QCOMPARE(opening.file, d2sFolder() + BatchFileName);
-        QCOMPARE(opening.batch, fileBytes(d2sFolder() + BatchTemplateName) + "\r\n" +
-                                    QFile::encodeName(m_root) + "/dvd2svcd/DVD2SVCD.EXE -d2s:\"" +
+        QCOMPARE(opening.batch, fileBytes(d2sFolder() + BatchTemplateName) + "\r\n\"" +
+                                    QFile::encodeName(dvd2svcdExe()) + "\" -d2s:\"" +
                                     QFile::encodeName(m_root) +
                                     "/D2S/dvd2svcd project file.d2s\" -run -shutdown\r\n");
+        // The batch file as the shell runs it starts that DVD2SVCD.
+        QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {opening.file}), 0);
+        QCOMPARE(fileBytes(m_root + "/DVD2SVCD 1.2/ran"),
+                 "-d2s:" + QFile::encodeName(m_root) +
+                     "/D2S/dvd2svcd project file.d2s -run -shutdown\n");
         QCOMPARE(fileBytes(m_root + "/encode/Audio.mpa"), QByteArray("part one"));
         QCOMPARE(fileBytes(m_root + "/demux.log"),
                  QByteArray("start " + QFile::encodeName(m_root) + "/rec/Film[01].m2p\n" + "end " +
@@ -116,7 +125,7 @@ private slots:
         QCOMPARE(ReadIniValue(settingsCopy(), QStringLiteral("Folders"),
                               QStringLiteral("PVA Folder"), ""),
                  m_root + "/encode/");
-        QCOMPARE(ReadIniValue(m_root + "/dvd2svcd/DVD2SVCD.ini", QStringLiteral("Settings"),
+        QCOMPARE(ReadIniValue(m_root + "/DVD2SVCD 1.2/DVD2SVCD.ini", QStringLiteral("Settings"),
                               QStringLiteral("FirstRun"), ""),
                  QStringLiteral("0"));
         QVERIFY(!m_chain->isWaiting());
@@ -241,6 +250,7 @@ private slots:
 
 private:
     QString projectFile() const { return d2sFolder() + ProjectFileName; }
+    QString dvd2svcdExe() const { return m_root + "/DVD2SVCD 1.2/DVD2SVCD.exe"; }
     QString settingsCopy() const { return d2sFolder() + SettingsFileName; }
 
     // A stand-in PVAStrumento: reads the demux line of its job file, takes its time, and writes

@@ -15,9 +15,10 @@ const QString tevoxKey = QStringLiteral("Software\\Tevox\\");
 const QStringList textSettings = {"DBoxIPAdress", "TevoxGrabPath", "StartMPEG2Encoder",
                                   "DVD2SVCDFile", "FileExtM2P",    "FileExtTXT",
                                   "FileExtM2V",   "FileExtM2A",    "FileExtLOG"};
-const QStringList integerSettings = {
-    "DBoxPort",     "TevoxSyncTime",         "TevoxWriteLog",
-    "TevoxGrabEPG", "HarvexEngineSplitFile", "HarvexEngineStreamType"};
+const QStringList integerSettings = {"TevoxSyncTime", "TevoxWriteLog", "TevoxGrabEPG",
+                                     "HarvexEngineSplitFile", "HarvexEngineStreamType"};
+// The port takes 32 bits: every TCP port fits.
+const QString portSetting = QStringLiteral("DBoxPort");
 
 // Kind and value, so that a failed comparison shows both.
 QString describe(const Variant& value)
@@ -65,6 +66,7 @@ private slots:
             QVERIFY2(bag.bExist(name), qPrintable(name));
             QCOMPARE(describe(bag.vntItem(name)), describe(Variant(std::int16_t(0))));
         }
+        QCOMPARE(describe(bag.vntItem(portSetting)), describe(Variant(std::int32_t(0))));
     }
 
     void saveThenLoadKeepsEverySetting()
@@ -76,6 +78,7 @@ private slots:
         std::int16_t number = -2;
         for (const QString& name : integerSettings)
             edited.setNItem(name, number++ * 1000);
+        edited.setLItem(portSetting, 65535);
         SaveSettings(edited, *m_registry);
 
         clsZedParameterBag loaded;
@@ -84,9 +87,10 @@ private slots:
             QCOMPARE(describe(loaded.vntItem(name)), describe(Variant(edited.sItem(name))));
         for (const QString& name : integerSettings)
             QCOMPARE(describe(loaded.vntItem(name)), describe(Variant(edited.nItem(name))));
+        QCOMPARE(describe(loaded.vntItem(portSetting)), describe(Variant(std::int32_t(65535))));
         // The encoder switch is stored as a number but comes back as text.
         QCOMPARE(stored(*m_registry, "StartMPEG2Encoder"), QStringLiteral("number 1"));
-        QCOMPARE(stored(*m_registry, "DBoxPort"), QStringLiteral("number -2000"));
+        QCOMPARE(stored(*m_registry, "DBoxPort"), QStringLiteral("number 65535"));
         QCOMPARE(stored(*m_registry, "DBoxIPAdress"), QStringLiteral("text  DBoxIPAdress ä "));
     }
 
@@ -96,7 +100,7 @@ private slots:
         QTest::addColumn<Variant>("inBag");
         QTest::addColumn<QString>("expected");
         QTest::newRow("port typed as text") << "DBoxPort" << Variant("31338") << "number 31338";
-        QTest::newRow("port beyond 16 bits") << "DBoxPort" << Variant("40000") << "number 0";
+        QTest::newRow("port beyond 16 bits") << "DBoxPort" << Variant("40000") << "number 40000";
         QTest::newRow("encoder switch unset") << "StartMPEG2Encoder" << Variant("") << "number 0";
         QTest::newRow("encoder switch as number")
             << "StartMPEG2Encoder" << Variant(std::int16_t(1)) << "number 1";
@@ -126,9 +130,11 @@ private slots:
             << "DBoxIPAdress" << true << "" << -7 << Variant("-7");
         QTest::newRow("encoder switch") << "StartMPEG2Encoder" << true << "" << 1 << Variant("1");
         QTest::newRow("text holding a number")
-            << "DBoxPort" << false << " 31338 " << 0 << Variant(std::int16_t(31338));
+            << "DBoxPort" << false << " 31338 " << 0 << Variant(std::int32_t(31338));
+        QTest::newRow("port beyond 16 bits")
+            << "DBoxPort" << true << "" << 40000 << Variant(std::int32_t(40000));
         QTest::newRow("text not a number")
-            << "DBoxPort" << false << "abc" << 0 << Variant(std::int16_t(0));
+            << "DBoxPort" << false << "abc" << 0 << Variant(std::int32_t(0));
         QTest::newRow("number beyond 16 bits")
             << "HarvexEngineSplitFile" << true << "" << 70000 << Variant(std::int16_t(0));
         QTest::newRow("empty text")

@@ -137,6 +137,61 @@ private slots:
                  QStringLiteral("text \"elsewhere\""));
     }
 
+    // People write the file by hand in UTF-8, some editors with a byte-order mark; an old file
+    // in Windows-1252 still reads.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray text = "[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n"
+                                "TevoxGrabPath=/home/jörg/Aufnahmen/\r\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\Größe]\r\n";
+        QTest::newRow("UTF-8") << text;
+        QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + text;
+        QTest::newRow("Windows-1252") << QString::fromUtf8(text).toLatin1();
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(m_path, bytes);
+        Registry registry(m_path);
+        const auto grabPath = [&] {
+            return describe(
+                registry.ReadRegistryValue(machine, tevoxKey, QStringLiteral("TevoxGrabPath")));
+        };
+        QCOMPARE(grabPath(), QStringLiteral("text \"/home/jörg/Aufnahmen/\""));
+        QCOMPARE(names(registry.EnumRegistryKeys(machine, tevoxKey + "Settings")),
+                 QStringList({QStringLiteral("Größe")}));
+
+        // A write leaves the file in plain UTF-8, every value still there and no key twice.
+        QCOMPARE(registry.WriteRegistryValue(machine, tevoxKey, QStringLiteral("DBoxIPAdress"),
+                                             QStringLiteral("dbox-küche"), false),
+                 RegistrySuccess);
+        QCOMPARE(grabPath(), QStringLiteral("text \"/home/jörg/Aufnahmen/\""));
+        QCOMPARE(
+            describe(registry.ReadRegistryValue(machine, tevoxKey, QStringLiteral("DBoxIPAdress"))),
+            QStringLiteral("text \"dbox-küche\""));
+        const QByteArray written = fileBytes(m_path);
+        QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(written.count("[HKEY_LOCAL_MACHINE\\Software\\Tevox]"), 1);
+        QVERIFY(written.contains("DBoxIPAdress=sz:\"dbox-k\xC3\xBC"
+                                 "che\"\r\n"));
+        QVERIFY(written.contains("TevoxGrabPath=/home/j\xC3\xB6rg/"));
+    }
+
+    void fileProblems()
+    {
+        QCOMPARE(Registry(m_path).fileProblem(),
+                 QStringLiteral("Die Registrierungsdatei %1 fehlt.").arg(m_path));
+        QVERIFY(QDir().mkdir(m_path));
+        QCOMPARE(Registry(m_path).fileProblem(),
+                 QStringLiteral("Die Registrierungsdatei %1 ist ein Ordner.").arg(m_path));
+        QVERIFY(QDir().rmdir(m_path));
+        writeFile(m_path, "[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n");
+        QCOMPARE(Registry(m_path).fileProblem(), QString());
+        QVERIFY(Registry(m_path).keyExists(machine, tevoxKey));
+        QVERIFY(!Registry(m_path).keyExists(machine, QStringLiteral("Software\\Andere\\")));
+    }
+
     void missingFileReadsEmpty()
     {
         const Registry registry(m_dir.filePath(QStringLiteral("none/registry.ini")));

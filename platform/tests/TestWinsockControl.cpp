@@ -34,10 +34,13 @@ private slots:
         QCOMPARE(control.state(), WinsockControl::Connected);
         QCOMPARE(control.remoteHostAddress(), Peer);
 
-        // One connection at a time: the port no longer listens.
+        // One connection at a time: a second one waits, unannounced, and keeps what it sent.
         QTcpSocket second;
+        second.bind(Peer);
         second.connectToHost(Peer, 47201);
-        QVERIFY(!second.waitForConnected(1000));
+        QVERIFY(second.waitForConnected(1000));
+        second.write("zweiter");
+        second.disconnectFromHost();
 
         QSignalSpy data(&control, &WinsockControl::DataArrival);
         QSignalSpy closed(&control, &WinsockControl::PeerClosed);
@@ -45,10 +48,48 @@ private slots:
         client.disconnectFromHost();
         QTRY_VERIFY(closed.size() == 1);
         QVERIFY(!data.isEmpty());
+        QCOMPARE(requests.size(), 1);
         QCOMPARE(control.getData(3), "hal");
         QCOMPARE(control.getData(100), "lo");
+
+        control.closeConnection();
+        QCOMPARE(control.state(), WinsockControl::Listening);
+        QVERIFY(requests.wait(2000));
+        control.accept(requests.at(1).at(0).toInt());
+        QCOMPARE(control.state(), WinsockControl::Connected);
+        QTRY_COMPARE(closed.size(), 2);
+        QCOMPARE(control.getData(100), "zweiter");
+
         control.close();
         QCOMPARE(control.state(), WinsockControl::Closed);
+    }
+
+    // Connections that arrive while one is held are announced one by one, in arrival order,
+    // however long the held one takes; none is refused.
+    void waitingConnectionsKeepTheirOrder()
+    {
+        WinsockControl control;
+        control.setLocalPort(47204);
+        QVERIFY(control.listen());
+        QList<QByteArray> received;
+        connect(&control, &WinsockControl::ConnectionRequest, &control,
+                [&](long id) { control.accept(id); });
+        connect(&control, &WinsockControl::PeerClosed, &control, [&] {
+            received << control.getData(100);
+            control.closeConnection();
+        });
+        QList<QByteArray> sent;
+        for (int i = 0; i < 40; ++i) {
+            QTcpSocket client;
+            client.bind(Peer);
+            client.connectToHost(Peer, 47204);
+            QVERIFY(client.waitForConnected(1000));
+            sent << "Befehl " + QByteArray::number(i);
+            client.write(sent.last());
+            QVERIFY(client.waitForBytesWritten(1000));
+            client.disconnectFromHost();
+        }
+        QTRY_COMPARE(received, sent);
     }
 
     void closedBeforeAcceptIsStillNoticed()
@@ -92,6 +133,8 @@ private slots:
         control.setLocalPort(port);
         QVERIFY(!control.listen());
         QCOMPARE(control.state(), WinsockControl::Closed);
+        if (port == 47203)
+            QCOMPARE(control.listenError(), QAbstractSocket::AddressInUseError);
     }
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Registry;
+class clsZedParameterBag;
+
+// A setting with which Tevox would record nothing while it seems to be working.
+struct SettingsFault
+{
+    QString setting; // the registry value; empty when the registry file itself is at fault
+    QString message; // one line that names the setting and what is wrong
+};
+
+// The registry file (missing, a folder, unreadable, without Tevox's key), then the receiver's
+// address, the command port and the stream type as the bag holds them. A registry file at fault
+// is the only fault reported: every setting would follow from it.
+QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Registry& registry);
+
+// The cause in short, for the tray's tooltip.
+QString shortDescription(const SettingsFault& fault);
