@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+
 // What the end-to-end tests share: their own loopback address, a free command port, a private
 // registry file, the program as a child process and the check of a recording with ffprobe.
 namespace EndToEnd {
@@ -96,14 +98,28 @@ inline QString recordingFaults(const QString& grabFolder)
 class TevoxProcess
 {
 public:
+    // fileSizeLimitKiB > 0 starts it under "ulimit -f" with that limit.
     TevoxProcess(const QString& registryFile, const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 int fileSizeLimitKiB = 0)
     {
         QProcessEnvironment tevoxEnvironment = environment;
         tevoxEnvironment.insert("TEVOX_REGISTRY", registryFile);
         m_process.setProcessEnvironment(tevoxEnvironment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox", arguments);
+        const QString program = qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox";
+        if (fileSizeLimitKiB <= 0) {
+            m_process.start(program, arguments);
+            return;
+        }
+        // The shell counts in blocks of 512 bytes.
+        m_process.start(
+            "/bin/sh",
+            QStringList{
+                "-c",
+                QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(fileSizeLimitKiB * 2),
+                program} +
+                arguments);
     }
     ~TevoxProcess()
     {
@@ -118,8 +134,19 @@ public:
     // Waits until `count` printed lines equal `line`.
     bool waitForLine(const QString& line, int count = 1, int msecs = 15000)
     {
+        return waitFor([&] { return lines().count(line) >= count; }, msecs);
+    }
+
+    // Waits until a printed line contains `part`.
+    bool waitForLineWith(const QString& part, int msecs = 15000)
+    {
+        return waitFor([&] { return !lines().filter(part).isEmpty(); }, msecs);
+    }
+
+    bool waitFor(const std::function<bool()>& printed, int msecs)
+    {
         QDeadlineTimer deadline(msecs);
-        while (lines().count(line) < count) {
+        while (!printed()) {
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return false;
             m_process.waitForReadyRead(100);
