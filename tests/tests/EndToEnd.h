@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DboxSimProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -184,6 +187,41 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+};
+
+// A simulated receiver streaming on its own loopback address, a grab folder and a registry file
+// that points Tevox at both.
+struct Bench
+{
+    static constexpr quint16 HttpPort = 8080;
+
+    Bench() : receiver(freeLoopbackAddress(HttpPort), HttpPort) {}
+
+    // False, with the reason in `error`, when the receiver did not start.
+    bool start()
+    {
+        QDir().mkpath(grabFolder());
+        if (!writeRegistry(registryFile(), receiver.receiverAddress(), commandPort, grabFolder())) {
+            error = "no registry file";
+            return false;
+        }
+        if (!receiver.start({"--stream", "--httpdversion", "2", "--recorder",
+                             QStringLiteral("127.0.0.1:%1").arg(commandPort)})) {
+            error = receiver.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QString grabFolder() const { return work.filePath("grab"); }
+    QString registryFile() const { return work.filePath("registry.ini"); }
+    // The tray's tooltip, or the headless line, once Tevox has reached the receiver.
+    QString connectedText() const { return "Tevox - verbunden mit " + receiver.receiverAddress(); }
+
+    QTemporaryDir work;
+    const quint16 commandPort = freeCommandPort();
+    DboxSimProcess receiver;
+    QString error;
 };
 
 } // namespace EndToEnd

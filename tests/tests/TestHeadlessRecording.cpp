@@ -9,12 +9,6 @@
 
 using namespace EndToEnd;
 
-namespace {
-
-constexpr quint16 HttpPort = 8080;
-
-} // namespace
-
 class TestHeadlessRecording : public QObject
 {
     Q_OBJECT
@@ -22,20 +16,12 @@ class TestHeadlessRecording : public QObject
 private slots:
     void recordFromStartToStop()
     {
-        QTemporaryDir work;
-        QDir().mkpath(work.path() + "/grab");
-        const QString address = freeLoopbackAddress(HttpPort);
-        const quint16 commandPort = freeCommandPort();
-        DboxSimProcess receiver(address, HttpPort);
-        const QString registry = work.filePath("registry.ini");
-        QVERIFY(writeRegistry(registry, receiver.receiverAddress(), commandPort,
-                              work.filePath("grab")));
-        QVERIFY2(receiver.start({"--stream", "--httpdversion", "2", "--recorder",
-                                 QStringLiteral("127.0.0.1:%1").arg(commandPort)}),
-                 qPrintable(receiver.errorString()));
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        DboxSimProcess& receiver = bench.receiver;
 
-        TevoxProcess tevox(registry, {"--headless"});
-        const QString connected = "Tevox - verbunden mit " + receiver.receiverAddress();
+        TevoxProcess tevox(bench.registryFile(), {"--headless"});
+        const QString connected = bench.connectedText();
         QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
         QVERIFY(receiver.command("record"));
         QVERIFY2(tevox.waitForLine("Tevox - Tagesschau von Das Erste wird aufgenommen."),
@@ -45,8 +31,8 @@ private slots:
         QVERIFY2(tevox.waitForLine(connected, 2), qPrintable(tevox.output()));
         QCOMPARE(tevox.terminate(), 0);
 
-        QCOMPARE(recordingFaults(work.filePath("grab")), QString());
-        QCOMPARE(QDir(work.filePath("grab")).entryList({"*.txt"}, QDir::Files).size(), 1);
+        QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+        QCOMPARE(QDir(bench.grabFolder()).entryList({"*.txt"}, QDir::Files).size(), 1);
         // The receiver was greeted and told goodbye.
         const QStringList requests = receiver.takeRequests();
         QVERIFY(requests.contains("/control/message?popup=Streamingserver beendet!"));
@@ -56,24 +42,16 @@ private slots:
     void fileSizeLimitIsAWriteError()
     {
         constexpr int LimitKiB = 1024;
-        QTemporaryDir work;
-        QDir().mkpath(work.filePath("grab"));
-        const QString address = freeLoopbackAddress(HttpPort);
-        const quint16 commandPort = freeCommandPort();
-        DboxSimProcess receiver(address, HttpPort);
-        const QString registry = work.filePath("registry.ini");
-        QVERIFY(writeRegistry(registry, receiver.receiverAddress(), commandPort,
-                              work.filePath("grab")));
-        QVERIFY2(receiver.start({"--stream", "--httpdversion", "2", "--recorder",
-                                 QStringLiteral("127.0.0.1:%1").arg(commandPort)}),
-                 qPrintable(receiver.errorString()));
-        TevoxProcess tevox(registry, {"--headless"}, QProcessEnvironment::systemEnvironment(),
-                           LimitKiB);
-        const QString connected = "Tevox - verbunden mit " + receiver.receiverAddress();
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        DboxSimProcess& receiver = bench.receiver;
+        TevoxProcess tevox(bench.registryFile(), {"--headless"},
+                           QProcessEnvironment::systemEnvironment(), LimitKiB);
+        const QString connected = bench.connectedText();
         QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
         QVERIFY(receiver.command("record"));
 
-        const QDir grab(work.filePath("grab"));
+        const QDir grab(bench.grabFolder());
         const auto recordedBytes = [&grab] {
             const QFileInfoList files = grab.entryInfoList({"*.m2p"}, QDir::Files);
             return files.isEmpty() ? 0 : files.first().size();
