@@ -26,13 +26,16 @@ void RecordingServer::startListening()
 
 void RecordingServer::unload()
 {
-    // A running recording ends as after a stop command: files finished, its log written.
+    // A running recording ends as after a stop command: files finished, its log written, and
+    // its last reports shown (the headless mode prints them).
     if (goEngine && m_display.recording()) {
+        m_display.RefreshMessages();
         try {
             goEngine->GrabStop();
         } catch (const ComError& error) {
             m_display.showMessageLine(error.description());
         }
+        m_display.RefreshMessages();
     }
     m_listener.unload();
 }

@@ -38,6 +38,27 @@ private slots:
         QVERIFY(requests.contains("/control/message?popup=Streamingserver beendet!"));
     }
 
+    // What a service manager sends at shutdown ends the recording as a stop command would.
+    void terminationDuringARecordingFinishesIt()
+    {
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        TevoxProcess tevox(bench.registryFile(), {"--headless"});
+        QVERIFY2(tevox.waitForLine(bench.connectedText()), qPrintable(tevox.output()));
+        QVERIFY(bench.receiver.command("record"));
+        QVERIFY2(tevox.waitForLineWith("[01].m2p"), qPrintable(tevox.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(bench.grabFolder()).entryInfoList({"*.m2p"}).value(0).size() > 100 * 1024, 15000);
+        bench.receiver.takeRequests();
+
+        QCOMPARE(tevox.terminate(), 0);
+        QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+        QVERIFY(bench.receiver.takeRequests().contains(
+            "/control/message?popup=Streamingserver beendet!"));
+        QVERIFY2(tevox.lines().contains("Aufnahme beendet: Tagesschau von Das Erste"),
+                 qPrintable(tevox.output()));
+    }
+
     // A file-size limit (ulimit -f) ends the writing like a full disk, not the program.
     void fileSizeLimitIsAWriteError()
     {
