@@ -24,6 +24,13 @@ enum Flag : std::uint32_t
     InfoValid = 0x10 // a balloon notification in szInfoTitle and szInfo
 };                   // NIF_*
 
+// The balloon's icon (NIIF_*).
+enum BalloonIcon : std::uint32_t
+{
+    InformationBalloon = 1,
+    WarningBalloon = 2
+};
+
 // The mouse message numbers the shell reports for an icon (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...).
 enum MouseMessage : std::uint32_t
 {
@@ -55,4 +62,5 @@ struct NotifyIconData
     QString szTip; // what the tip field shows: at most TipFieldSize - 1 characters
     QString szInfoTitle;
     QString szInfo;
+    std::uint32_t dwInfoFlags = 0; // a TrayNotify::BalloonIcon
 };

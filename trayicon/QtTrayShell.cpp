@@ -38,7 +38,10 @@ public:
         if (data.uFlags & TrayNotify::TipValid)
             setToolTip(data.szTip);
         if (data.uFlags & TrayNotify::InfoValid)
-            showMessage(data.szInfoTitle, data.szInfo, QSystemTrayIcon::Information);
+            showMessage(data.szInfoTitle, data.szInfo,
+                        data.dwInfoFlags == TrayNotify::WarningBalloon
+                            ? QSystemTrayIcon::Warning
+                            : QSystemTrayIcon::Information);
     }
 
 private:

@@ -92,12 +92,14 @@ void ctlZedTrayIcon::Remove()
     notify(TrayNotify::DeleteIcon);
 }
 
-void ctlZedTrayIcon::ShowBalloon(const QString& title, const QString& text)
+void ctlZedTrayIcon::ShowBalloon(const QString& title, const QString& text,
+                                 TrayNotify::BalloonIcon icon)
 {
     NotifyIconData balloon = m_record;
     balloon.uFlags = TrayNotify::InfoValid;
     balloon.szInfoTitle = title;
     balloon.szInfo = text;
+    balloon.dwInfoFlags = icon;
     m_shell.notifyIcon(TrayNotify::ModifyIcon, balloon);
 }
 

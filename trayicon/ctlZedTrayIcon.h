@@ -43,7 +43,7 @@ public:
     void Modify();
     void Remove();
     // A desktop notification beside the icon (the shell's balloon); icon and tooltip stay.
-    void ShowBalloon(const QString& title, const QString& text);
+    void ShowBalloon(const QString& title, const QString& text, TrayNotify::BalloonIcon icon);
 
     // The record handed to the notification area with every call.
     const NotifyIconData& notificationRecord() const { return m_record; }

@@ -17,16 +17,20 @@ int runHeadless()
 
     HeadlessStatusView view;
     RecordingServer server(goSettings, view);
-    bWait(1, "s");
-    server.display().ShowConnectionState(TevoxEngine10::Disconnected);
-    server.createEngine();
-    server.startListening();
-
-    onTerminationRequest([&server] {
+    // From the start: a signal during start-up takes the same way out.
+    bool quitting = false;
+    onTerminationRequest([&server, &quitting] {
+        quitting = true;
         server.unload();
         QCoreApplication::quit();
     });
-    const int exitCode = QCoreApplication::exec();
+    bWait(1, "s");
+    if (!quitting) {
+        server.display().ShowConnectionState(TevoxEngine10::Disconnected);
+        server.createEngine();
+        server.startListening();
+    }
+    const int exitCode = quitting ? 0 : QCoreApplication::exec();
     // The engine ends with the program-wide objects and says goodbye to the receiver.
     goEngine.reset();
     goSettings.reset();

@@ -46,7 +46,7 @@ void HeadlessStatusView::showThreadState(const QString&, const QString&) {}
 
 void HeadlessStatusView::clearStatus() {}
 
-void HeadlessStatusView::showNotification(const QString& title, const QString& text)
+void HeadlessStatusView::showNotification(Notice, const QString& title, const QString& text)
 {
     printLine(m_out, title + ": " + text);
 }

@@ -17,7 +17,7 @@ public:
     void appendMessages(const QString& text) override;
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
-    void showNotification(const QString& title, const QString& text) override;
+    void showNotification(Notice notice, const QString& title, const QString& text) override;
 
 private:
     std::FILE* m_out;

@@ -37,12 +37,13 @@ void StatusDisplay::ShowConnectionState(int state)
     showTrayState();
     if (!wasRecording && recording()) {
         m_recordingProgramme = programmeText();
-        m_view.showNotification("Aufnahme gestartet", m_recordingProgramme);
+        m_view.showNotification(StatusView::Notice::Information, "Aufnahme gestartet",
+                                m_recordingProgramme);
     } else if (wasRecording && !recording()) {
         const QString summary = m_engine ? m_engine->LastSummary() : QString();
-        m_view.showNotification("Aufnahme beendet", summary.isEmpty()
-                                                        ? m_recordingProgramme
-                                                        : m_recordingProgramme + " – " + summary);
+        m_view.showNotification(StatusView::Notice::Information, "Aufnahme beendet",
+                                summary.isEmpty() ? m_recordingProgramme
+                                                  : m_recordingProgramme + " – " + summary);
     }
 }
 
@@ -65,7 +66,7 @@ void StatusDisplay::showRecordingProblem(const QString& problem)
 void StatusDisplay::setProblem(Problem cause, const QString& text)
 {
     if (cause == Problem::Recording && m_problems.value(cause) != text)
-        m_view.showNotification("Problem bei der Aufnahme", text);
+        m_view.showNotification(StatusView::Notice::Warning, "Problem bei der Aufnahme", text);
     m_problems.insert(cause, text);
     m_newestProblem = cause;
     showTrayState();

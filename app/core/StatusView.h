@@ -20,6 +20,12 @@ public:
     virtual void showThreadState(const QString& name, const QString& state) = 0;
     // Removes every row, then empties the messages box and the programme fields.
     virtual void clearStatus() = 0;
-    // A desktop notification: a recording started, ended or went wrong. One line of text.
-    virtual void showNotification(const QString& title, const QString& text) = 0;
+    enum class Notice
+    {
+        Information,
+        Warning
+    };
+    // A desktop notification: a recording started, ended (Information) or went wrong (Warning).
+    // One line of text.
+    virtual void showNotification(Notice notice, const QString& title, const QString& text) = 0;
 };

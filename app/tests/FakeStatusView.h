@@ -33,13 +33,15 @@ public:
         ++clears;
     }
 
-    void showNotification(const QString& title, const QString& text) override
+    void showNotification(Notice notice, const QString& title, const QString& text) override
     {
         notifications << qMakePair(title, text);
+        notices << notice;
     }
 
     QList<QPair<QString, QString>> trayStates;
     QList<QPair<QString, QString>> notifications;
+    QList<Notice> notices;
     QStringList programme;
     QString messages;
     QList<QPair<QString, QString>> threadRows;

@@ -67,7 +67,7 @@ private slots:
         HeadlessStatusView view(out.file());
         view.appendMessages(
             "15.12.2026 08:00:00 Titel: A\nB\x07\r\n15.12.2026 08:00:01 Teil 1\r\n");
-        view.showNotification("Aufnahme beendet", "A\nB von ARD");
+        view.showNotification(StatusView::Notice::Information, "Aufnahme beendet", "A\nB von ARD");
         HeadlessNotifier(out.file())
             .showMessage("Port\n4000", "Problem", UserNotifier::Icon::Critical);
         QCOMPARE(out.text(), QByteArray("15.12.2026 08:00:00 Titel: A?B?\n"

@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -178,6 +180,41 @@ private slots:
         window.findChild<QAction*>("mnuTrayMenuClose")->trigger();
         QCOMPARE(question, "Eine Aufnahme läuft. Trotzdem beenden?");
         QCOMPARE(unloaded.size(), unloads);
+    }
+
+    void valuesReadableInTheUsersFont_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("small") << 8;
+        QTest::newRow("large") << 16;
+    }
+    void valuesReadableInTheUsersFont()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        QFont userFont = before;
+        userFont.setPointSize(pointSize);
+        QApplication::setFont(userFont);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        frmTevoxMain window(settings(32308));
+        window.closeSplash();
+        QCOMPARE(window.font().pointSize(), pointSize);
+
+        const QString epgId = "309903955495366031";
+        window.showProgramme({"Das Erste", "Tagesschau", epgId, "0085/006e", "0065", "0066"});
+        for (auto* field : window.findChildren<QLineEdit*>()) {
+            // The whole line of text fits the box's height, and its caption does not cover it.
+            QVERIFY2(field->height() >= field->fontMetrics().height(),
+                     qPrintable(field->objectName()));
+            auto* label = field->parentWidget()->childAt(field->x() + 1, field->y() + 1);
+            if (auto* caption = qobject_cast<QLabel*>(label))
+                QVERIFY2(caption->geometry().right() < field->x() + field->textMargins().left(),
+                         qPrintable(field->objectName()));
+        }
+        // A value longer than its box can be read in full.
+        QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), epgId);
+        window.clearStatus();
+        QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), QString());
     }
 
     void problemHasItsOwnPicture()

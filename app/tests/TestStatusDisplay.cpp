@@ -113,6 +113,8 @@ private slots:
                  qMakePair(QString("Problem"),
                            QString("Tevox - Aufnahme gestört: keine Daten vom Receiver")));
         QCOMPARE(f.view.notifications.size(), 2);
+        QCOMPARE(f.view.notices, (QList<StatusView::Notice>{StatusView::Notice::Information,
+                                                            StatusView::Notice::Warning}));
         QCOMPARE(f.view.notifications.last(),
                  qMakePair(QString("Problem bei der Aufnahme"),
                            QString("Aufnahme gestört: keine Daten vom Receiver")));

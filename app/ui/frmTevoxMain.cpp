@@ -89,7 +89,8 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
     // Read-only, not disabled: the value is read in the normal text colour.
     field->setReadOnly(true);
     field->setFrame(false);
-    field->setTextMargins(3, 0, 0, 0);
+    // A caption wider than designed would cover the start of the value: it starts after it.
+    field->setTextMargins(std::max(3, label->geometry().right() + 4 - field->x()), 0, 0, 0);
     QPalette buttonFace = field->palette();
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
     buttonFace.setColor(QPalette::Text, palette().color(QPalette::ButtonText));
@@ -248,9 +249,11 @@ QSize frmTevoxMain::designed(const QSize& size) const
     return (QSizeF(size) * m_scale).toSize();
 }
 
-void frmTevoxMain::showNotification(const QString& title, const QString& text)
+void frmTevoxMain::showNotification(Notice notice, const QString& title, const QString& text)
 {
-    ocxTrayIcon->ShowBalloon(title, text);
+    ocxTrayIcon->ShowBalloon(title, text,
+                             notice == Notice::Warning ? TrayNotify::WarningBalloon
+                                                       : TrayNotify::InformationBalloon);
 }
 
 void frmTevoxMain::mnuTrayMenuShow_Click()

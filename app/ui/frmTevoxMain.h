@@ -44,7 +44,7 @@ public:
     void appendMessages(const QString& text) override;
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
-    void showNotification(const QString& title, const QString& text) override;
+    void showNotification(Notice notice, const QString& title, const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.

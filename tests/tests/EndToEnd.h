@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DboxSimProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <functional>
 
 // What the end-to-end tests share: their own loopback address, a free command port, a private
 // registry file, the program as a child process and the check of a recording with ffprobe.
@@ -96,14 +101,28 @@ inline QString recordingFaults(const QString& grabFolder)
 class TevoxProcess
 {
 public:
+    // fileSizeLimitKiB > 0 starts it under "ulimit -f" with that limit.
     TevoxProcess(const QString& registryFile, const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 int fileSizeLimitKiB = 0)
     {
         QProcessEnvironment tevoxEnvironment = environment;
         tevoxEnvironment.insert("TEVOX_REGISTRY", registryFile);
         m_process.setProcessEnvironment(tevoxEnvironment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox", arguments);
+        const QString program = qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox";
+        if (fileSizeLimitKiB <= 0) {
+            m_process.start(program, arguments);
+            return;
+        }
+        // The shell counts in blocks of 512 bytes.
+        m_process.start(
+            "/bin/sh",
+            QStringList{
+                "-c",
+                QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(fileSizeLimitKiB * 2),
+                program} +
+                arguments);
     }
     ~TevoxProcess()
     {
@@ -118,8 +137,19 @@ public:
     // Waits until `count` printed lines equal `line`.
     bool waitForLine(const QString& line, int count = 1, int msecs = 15000)
     {
+        return waitFor([&] { return lines().count(line) >= count; }, msecs);
+    }
+
+    // Waits until a printed line contains `part`.
+    bool waitForLineWith(const QString& part, int msecs = 15000)
+    {
+        return waitFor([&] { return !lines().filter(part).isEmpty(); }, msecs);
+    }
+
+    bool waitFor(const std::function<bool()>& printed, int msecs)
+    {
         QDeadlineTimer deadline(msecs);
-        while (lines().count(line) < count) {
+        while (!printed()) {
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return false;
             m_process.waitForReadyRead(100);
@@ -157,6 +187,41 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+};
+
+// A simulated receiver streaming on its own loopback address, a grab folder and a registry file
+// that points Tevox at both.
+struct Bench
+{
+    static constexpr quint16 HttpPort = 8080;
+
+    Bench() : receiver(freeLoopbackAddress(HttpPort), HttpPort) {}
+
+    // False, with the reason in `error`, when the receiver did not start.
+    bool start()
+    {
+        QDir().mkpath(grabFolder());
+        if (!writeRegistry(registryFile(), receiver.receiverAddress(), commandPort, grabFolder())) {
+            error = "no registry file";
+            return false;
+        }
+        if (!receiver.start({"--stream", "--httpdversion", "2", "--recorder",
+                             QStringLiteral("127.0.0.1:%1").arg(commandPort)})) {
+            error = receiver.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QString grabFolder() const { return work.filePath("grab"); }
+    QString registryFile() const { return work.filePath("registry.ini"); }
+    // The tray's tooltip, or the headless line, once Tevox has reached the receiver.
+    QString connectedText() const { return "Tevox - verbunden mit " + receiver.receiverAddress(); }
+
+    QTemporaryDir work;
+    const quint16 commandPort = freeCommandPort();
+    DboxSimProcess receiver;
+    QString error;
 };
 
 } // namespace EndToEnd

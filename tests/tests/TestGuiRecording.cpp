@@ -23,8 +23,6 @@ using namespace EndToEnd;
 
 namespace {
 
-constexpr quint16 HttpPort = 8080;
-
 // A private X server for one test; killing it is the display going away under the program.
 class VirtualDisplay
 {
@@ -60,30 +58,21 @@ private:
 };
 
 // A receiver, a grab folder and Tevox with its tray and windows on a private X server.
-struct GuiRecording
+struct GuiRecording : Bench
 {
-    GuiRecording() : address(freeLoopbackAddress(HttpPort)), receiver(address, HttpPort) {}
-
     bool start()
     {
         if (display.name().isEmpty())
             return fail("Xvfb did not start");
-        QDir().mkpath(grabFolder());
-        const quint16 commandPort = freeCommandPort();
-        if (!writeRegistry(work.filePath("registry.ini"), receiver.receiverAddress(), commandPort,
-                           grabFolder()))
-            return fail("no registry file");
-        if (!receiver.start({"--stream", "--httpdversion", "2", "--recorder",
-                             QStringLiteral("127.0.0.1:%1").arg(commandPort)}))
-            return fail(receiver.errorString());
+        if (!Bench::start())
+            return false;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QT_QPA_PLATFORM");
         environment.insert("DISPLAY", display.name());
         environment.insert("XDG_RUNTIME_DIR", work.path());
         environment.insert("LSAN_OPTIONS",
                            "suppressions=" + qEnvironmentVariable("TEVOX_LSAN_SUPPRESSIONS"));
-        tevox = std::make_unique<TevoxProcess>(work.filePath("registry.ini"), QStringList{},
-                                               environment);
+        tevox = std::make_unique<TevoxProcess>(registryFile(), QStringList{}, environment);
         return true;
     }
 
@@ -104,8 +93,6 @@ struct GuiRecording
         return true;
     }
 
-    QString grabFolder() const { return work.filePath("grab"); }
-
     qint64 recordingBytes() const
     {
         const QFileInfoList files = QDir(grabFolder()).entryInfoList({"*.m2p"}, QDir::Files);
@@ -118,12 +105,8 @@ struct GuiRecording
         return false;
     }
 
-    QTemporaryDir work;
-    QString address;
-    DboxSimProcess receiver;
     VirtualDisplay display;
     std::unique_ptr<TevoxProcess> tevox;
-    QString error;
 };
 
 // Reads every message box that opens and presses its OK a little later, as a user would.
@@ -215,15 +198,13 @@ private slots:
         QFETCH(bool, hesitant);
         QFETCH(bool, blockingBox);
         QObject senders;
-        QTemporaryDir work;
-        QFile blocker(work.filePath("kein-ordner"));
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        DboxSimProcess& receiver = bench.receiver;
+        const QString address = receiver.receiverAddress().section(':', 0, 0);
+        const quint16 commandPort = bench.commandPort;
+        QFile blocker(bench.work.filePath("kein-ordner"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-        const QString address = freeLoopbackAddress(HttpPort);
-        const quint16 commandPort = freeCommandPort();
-        DboxSimProcess receiver(address, HttpPort);
-        QVERIFY2(receiver.start({"--stream", "--httpdversion", "2", "--recorder",
-                                 QStringLiteral("127.0.0.1:%1").arg(commandPort)}),
-                 qPrintable(receiver.errorString()));
         auto settings = std::make_shared<clsZedParameterBag>();
         settings->setSItem("DBoxIPAdress", receiver.receiverAddress());
         settings->setNItem("DBoxPort", static_cast<qint16>(commandPort));
@@ -247,7 +228,7 @@ private slots:
             window.InitMainWindow();
             window.closeSplash();
             const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
-            const QString connected = "Tevox - verbunden mit " + receiver.receiverAddress();
+            const QString connected = bench.connectedText();
             QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
             // The record command's failure lands in the messages box, the stop empties it.
             const auto* messages = window.findChild<QPlainTextEdit*>("txtMessages");

@@ -153,14 +153,16 @@ void TestZedTrayIcon::balloonLeavesIconAndTipAlone()
     control.Start();
     control.setToolTip(QStringLiteral("neu"));
 
-    control.ShowBalloon(QStringLiteral("Aufnahme beendet"), QStringLiteral("Tagesschau"));
+    control.ShowBalloon(QStringLiteral("Aufnahme gestört"), QStringLiteral("Tagesschau"),
+                        TrayNotify::WarningBalloon);
 
     QCOMPARE(shell.calls.size(), 2);
     const RecordingTrayShell::Call& balloon = shell.calls.last();
     QCOMPARE(balloon.message, TrayNotify::ModifyIcon);
     // Only the balloon is valid: the shell keeps the icon's picture and tip as they are.
     QCOMPARE(balloon.data.uFlags, std::uint32_t(TrayNotify::InfoValid));
-    QCOMPARE(balloon.data.szInfoTitle, QStringLiteral("Aufnahme beendet"));
+    QCOMPARE(balloon.data.szInfoTitle, QStringLiteral("Aufnahme gestört"));
+    QCOMPARE(balloon.data.dwInfoFlags, std::uint32_t(TrayNotify::WarningBalloon));
     QCOMPARE(balloon.data.szInfo, QStringLiteral("Tagesschau"));
     QCOMPARE(balloon.window, control.notificationRecord().hWnd.data());
     QCOMPARE(control.notificationRecord().uFlags, std::uint32_t(7));

@@ -1,0 +1,66 @@
+#include "EndToEnd.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace EndToEnd;
+
+class TestProgramStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Answered before anything starts: no display is needed and no receiver is greeted.
+    void commandLineAnswersAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Aufruf: Tevox [OPTION]...";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Tevox 1.0.0";
+        QTest::newRow("unknown") << QStringList{"--headles"} << 2
+                                 << "Tevox: unbekannte Option „--headles“";
+    }
+    void commandLineAnswersAndEnds()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, firstLine);
+        QTemporaryDir work;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        TevoxProcess tevox(work.filePath("registry.ini"), arguments, environment);
+        QCOMPARE(tevox.waitForExit(), exitCode);
+        QCOMPARE(tevox.lines().first(), firstLine);
+        QVERIFY(!QFile::exists(work.filePath("registry.ini")));
+    }
+
+    void aSecondTevoxWithTheSameSettingsEnds()
+    {
+        QTemporaryDir work;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", work.path());
+        // Port 0 keeps the first one deaf: this is about the lock alone.
+        QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
+        TevoxProcess first(work.filePath("registry.ini"), {"--headless"}, environment);
+        QVERIFY2(first.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+                 qPrintable(first.output()));
+
+        TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, environment);
+        QCOMPARE(second.waitForExit(), 1);
+        QVERIFY2(second.lines().contains("Tevox läuft bereits mit diesen Einstellungen."),
+                 qPrintable(second.output()));
+
+        // Other settings, another Tevox.
+        QVERIFY(writeRegistry(work.filePath("other.ini"), "127.0.0.1:1", 0, work.path()));
+        TevoxProcess other(work.filePath("other.ini"), {"--headless"}, environment);
+        QVERIFY2(other.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+                 qPrintable(other.output()));
+        QCOMPARE(other.terminate(), 0);
+        QCOMPARE(first.terminate(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramStart)
+#include "TestProgramStart.moc"
