@@ -146,7 +146,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("kept");
         QTest::newRow("250 letters") << QString(250, u'x') << QString(189, u'x');
-        QTest::newRow("1000 umlauts") << QString(1000, u'ä') << QString("ae").repeated(95).left(189);
+        QTest::newRow("1000 umlauts")
+            << QString(1000, u'ä') << QString("ae").repeated(95).left(189);
         QTest::newRow("short") << "Tagesschau"
                                << "Tagesschau";
     }
