@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 
-# ccache keeps a second build of the same sources quick, also from another clone on this machine.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# ccache keeps a second build of the same sources quick. No CCACHE_BASEDIR: it would make __FILE__
+# relative, and the tests find their data beside their source through it.
 build_dir=build/test
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVOX_SANITIZE=ON \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
