@@ -8,6 +8,7 @@ namespace {
 
 constexpr qsizetype MaxHeaderSize = 4096;
 constexpr int WatchInterval = 100;
+constexpr qint64 MaxBytesPerEvent = 1024 * 1024;
 
 QString reasonText(QAbstractSocket::SocketError error, const QString& systemText)
 {
@@ -84,7 +85,8 @@ void StreamReceiver::readAvailable()
 {
     if (!m_headerDone && !readHeader())
         return;
-    while (m_socket && m_phase == Phase::Streaming) {
+    // A bounded share per event: a sender faster than the capture must not keep a stop waiting.
+    for (qint64 taken = 0; m_socket && m_phase == Phase::Streaming && taken < MaxBytesPerEvent;) {
         const std::span<std::uint8_t> space = m_resync.space();
         const qint64 got = m_socket->read(reinterpret_cast<char*>(space.data()),
                                           static_cast<qint64>(space.size()));
@@ -94,6 +96,7 @@ void StreamReceiver::readAvailable()
             break;
         m_sinceData.start();
         m_bytes += got;
+        taken += got;
         m_nextDelay = m_request.timing.firstRetryMs;
         m_resync.commit(static_cast<std::size_t>(got), m_listener);
     }
