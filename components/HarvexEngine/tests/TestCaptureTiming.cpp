@@ -155,6 +155,7 @@ class TestCaptureTiming : public QObject
 private slots:
     void framesAndSync_data();
     void framesAndSync();
+    void partsStartCleanAndInSync();
     void nothingEmptyLeftBehind_data();
     void nothingEmptyLeftBehind();
     void hostileStreamStaysBounded();
@@ -256,6 +257,47 @@ void TestCaptureTiming::framesAndSync()
         const QString outside = offsetsOutside(offsets, sourceOffset, frameSeconds / 2 + 0.001);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
+}
+
+void TestCaptureTiming::partsStartCleanAndInSync()
+{
+    Broadcast shape;
+    shape.seconds = 14; // 2 Mbit/s: four parts of 1 MB
+    const QString source = m_dir.filePath("parts.ts");
+    QCOMPARE(TimingProbe::makeBroadcast(source, shape), QString());
+    const double sourceOffset = TimingProbe::avOffsets(source, source, false).value(0);
+    const Served served = serveFile(source, shape.seconds - 0.5);
+    QVERIFY(served.server);
+    Recording recording;
+    recording.capture.setRetryDelays(600000, 600000);
+    const QString path = m_dir.filePath("Teile.m2p");
+    auto process = recording.capture.StartProgramStream(served.address, VideoPid, Variant("102"),
+                                                        path, 1, &recording.callback);
+    QVERIFY(recording.finish(*process));
+
+    double audioEnd = 0;
+    int parts = 0;
+    for (int part = 1; QFile::exists(HarvexCapture::partPath(path, part)); ++part, ++parts) {
+        const QString file = HarvexCapture::partPath(path, part);
+        // Each part's first picture is the first it shows, its sound starts there too and
+        // follows the sound of the part before without overlap.
+        const QList<double> pictures = TimingProbe::packetTimes(file, "v");
+        const QList<double> sound = TimingProbe::packetTimes(file, "a:0");
+        QVERIFY(!pictures.isEmpty() && !sound.isEmpty());
+        for (double time : pictures)
+            QVERIFY2(!(time < pictures.first()), qPrintable(file));
+        QVERIFY2(std::fabs(sound.first() - pictures.first()) <= 0.012 + 0.0001,
+                 qPrintable(QString("%1: sound at %2 s, picture at %3 s")
+                                .arg(file)
+                                .arg(sound.first())
+                                .arg(pictures.first())));
+        QVERIFY(sound.first() > audioEnd);
+        audioEnd = sound.last();
+        const QString outside =
+            offsetsOutside(TimingProbe::avOffsets(file, file, false), sourceOffset, 0.001);
+        QVERIFY2(outside.isEmpty(), qPrintable(file + ": " + outside));
+    }
+    QVERIFY(parts >= 3);
 }
 
 void TestCaptureTiming::nothingEmptyLeftBehind_data()
