@@ -98,7 +98,7 @@ void FrameSplitter::handOut(const std::uint8_t* data, int size)
     }
     MediaUnit out;
     out.pid = m_format.pid;
-    out.payload = QByteArray(reinterpret_cast<const char*>(data), size);
+    out.payload = QByteArray::fromRawData(reinterpret_cast<const char*>(data), size);
     out.ticks = m_format.frameTicks;
     if (m_format.isVideo())
         out.picture = pictureInfo(out.payload);

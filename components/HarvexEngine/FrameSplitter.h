@@ -16,6 +16,7 @@ struct AVCodecParserContext;
 class FrameSplitter
 {
 public:
+    // The frame's bytes are the parser's until the sink returns: a sink that keeps them copies.
     using FrameSink = std::function<void(MediaUnit& frame)>;
 
     FrameSplitter(const StreamFormat& format, FrameSink sink);

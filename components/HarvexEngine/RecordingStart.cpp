@@ -79,6 +79,7 @@ void RecordingStart::frame(MediaUnit& frame)
             giveUpVideo();
     }
     m_waitingBytes += frame.payload.size();
+    frame.payload = QByteArray(frame.payload.constData(), frame.payload.size()); // kept: a copy
     m_waiting.push_back(std::move(frame));
     if (m_waitingBytes > MaxWaitingBytes && m_videoPid != 0 && !m_cleanStart.start())
         giveUpVideo();

@@ -9,6 +9,7 @@ namespace {
 
 constexpr qsizetype MaxHeaderSize = 4096;
 constexpr int WatchInterval = 100;
+constexpr qint64 MaxBytesPerEvent = 1024 * 1024;
 
 // Qt's socket texts are English: the reason in German, Qt's name for it in brackets where the
 // German text alone is vague.
@@ -92,7 +93,8 @@ void StreamReceiver::readAvailable()
 {
     if (!m_headerDone && !readHeader())
         return;
-    while (m_socket && m_phase == Phase::Streaming) {
+    // A bounded share per event: a sender faster than the capture must not keep a stop waiting.
+    for (qint64 taken = 0; m_socket && m_phase == Phase::Streaming && taken < MaxBytesPerEvent;) {
         const std::span<std::uint8_t> space = m_resync.space();
         const qint64 got = m_socket->read(reinterpret_cast<char*>(space.data()),
                                           static_cast<qint64>(space.size()));
@@ -102,6 +104,7 @@ void StreamReceiver::readAvailable()
             break;
         m_sinceData.start();
         m_bytes += got;
+        taken += got;
         m_nextDelay = m_request.timing.firstRetryMs;
         m_resync.commit(static_cast<std::size_t>(got), m_listener);
     }

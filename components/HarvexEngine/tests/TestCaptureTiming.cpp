@@ -1,7 +1,11 @@
 #include "CaptureFixture.h"
 #include "TimingProbe.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,14 +27,9 @@ struct Served
     QString address;
 };
 
-// A stream server on a free loopback address (each test process its own), playing `tsFile` once
-// per connection as fast as the capture takes it.
-Served serveOnce(const QString& tsFile, double seconds)
+// A stream server on a free loopback address: each test process its own.
+Served serveSomewhere(StreamServerOptions options)
 {
-    StreamServerOptions options;
-    options.tsFile = tsFile;
-    options.asFastAsPossible = true;
-    options.streamSeconds = seconds;
     const int first = 100 + int(QRandomGenerator::global()->bounded(100));
     for (int host = first; host < first + 50; ++host) {
         options.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(host));
@@ -39,6 +38,73 @@ Served serveOnce(const QString& tsFile, double seconds)
             return {std::move(server), options.address.toString()};
     }
     return {};
+}
+
+// Plays `tsFile` as fast as the capture takes it, `seconds` of it per connection.
+Served serveFile(const QString& tsFile, double seconds)
+{
+    StreamServerOptions options;
+    options.tsFile = tsFile;
+    options.asFastAsPossible = true;
+    options.streamSeconds = seconds;
+    return serveSomewhere(options);
+}
+
+// A video PID whose PES carry a 64 KiB picture each, their timestamps one tick apart, among the
+// packets of `audio` (a broadcast's audio PID at its own pace): the muxer would wait for the
+// picture's time to catch up with the sound's for ever.
+QByteArray hostileStream(int pictures, const QList<QByteArray>& audio)
+{
+    QByteArray picture("\x00\x00\x01\xB3\x16\x01\x20\x13\xFF\xFF\xE0\x18"
+                       "\x00\x00\x01\xB8\x00\x08\x00\x40"
+                       "\x00\x00\x01\x00\x00\x0F\xFF\xF8"
+                       "\x00\x00\x01\x01",
+                       32);
+    picture.append(QByteArray(64 * 1024 - picture.size(), char(0x55)));
+    QByteArray stream;
+    int counter = 0;
+    qsizetype audioPacket = 0;
+    for (int i = 0; i < pictures; ++i) {
+        for (; audioPacket < audio.size() * (i + 1) / pictures; ++audioPacket)
+            stream.append(audio[audioPacket]);
+        const std::int64_t pts = 90000 + i;
+        QByteArray pes("\x00\x00\x01\xE0\x00\x00\x80\x80\x05", 9);
+        pes.append(char(0x21 | ((pts >> 29) & 0x0E)));
+        pes.append(char(pts >> 22));
+        pes.append(char(((pts >> 14) & 0xFE) | 1));
+        pes.append(char(pts >> 7));
+        pes.append(char(((pts << 1) & 0xFE) | 1));
+        pes.append(picture);
+        for (qsizetype at = 0; at < pes.size(); at += 184) {
+            const QByteArray chunk = pes.mid(at, 184);
+            QByteArray packet("\x47\x00\x65\x10", 4);
+            packet[1] = char(at == 0 ? 0x40 : 0x00);
+            packet[3] = char(0x10 | (counter++ & 0x0F));
+            if (chunk.size() < 184) {
+                // The adaptation field's stuffing fills the last packet.
+                packet[3] = char(packet[3] | 0x20);
+                const int stuffing = 184 - int(chunk.size());
+                packet.append(char(stuffing - 1));
+                if (stuffing > 1)
+                    packet.append(char(0x00)).append(QByteArray(stuffing - 2, char(0xFF)));
+            }
+            stream.append(packet + chunk);
+        }
+    }
+    return stream;
+}
+
+// Kilobytes a process held at the most.
+qint64 peakKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 // Records until the server has sent its stream and closed, then stops.
@@ -89,6 +155,10 @@ class TestCaptureTiming : public QObject
 private slots:
     void framesAndSync_data();
     void framesAndSync();
+    void partsStartCleanAndInSync();
+    void nothingEmptyLeftBehind_data();
+    void nothingEmptyLeftBehind();
+    void hostileStreamStaysBounded();
 
 private:
     QTemporaryDir m_dir;
@@ -137,7 +207,7 @@ void TestCaptureTiming::framesAndSync()
 
     // Program stream: every frame at its source time, video and audio on one shift.
     {
-        const Served served = serveOnce(source, sent);
+        const Served served = serveFile(source, sent);
         QVERIFY(served.server);
         Recording recording;
         const QString path = m_dir.filePath(name + ".m2p");
@@ -175,7 +245,7 @@ void TestCaptureTiming::framesAndSync()
     // Elementary streams: both files begin at the first picture shown, the audio at the frame
     // boundary nearest to it.
     {
-        const Served served = serveOnce(source, sent);
+        const Served served = serveFile(source, sent);
         QVERIFY(served.server);
         Recording recording;
         const QString video = m_dir.filePath(name + ".m2v");
@@ -187,6 +257,147 @@ void TestCaptureTiming::framesAndSync()
         const QString outside = offsetsOutside(offsets, sourceOffset, frameSeconds / 2 + 0.001);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
+}
+
+void TestCaptureTiming::partsStartCleanAndInSync()
+{
+    Broadcast shape;
+    shape.seconds = 14; // 2 Mbit/s: four parts of 1 MB
+    const QString source = m_dir.filePath("parts.ts");
+    QCOMPARE(TimingProbe::makeBroadcast(source, shape), QString());
+    const double sourceOffset = TimingProbe::avOffsets(source, source, false).value(0);
+    const Served served = serveFile(source, shape.seconds - 0.5);
+    QVERIFY(served.server);
+    Recording recording;
+    recording.capture.setRetryDelays(600000, 600000);
+    const QString path = m_dir.filePath("Teile.m2p");
+    auto process = recording.capture.StartProgramStream(served.address, VideoPid, Variant("102"),
+                                                        path, 1, &recording.callback);
+    QVERIFY(recording.finish(*process));
+
+    double audioEnd = 0;
+    int parts = 0;
+    for (int part = 1; QFile::exists(HarvexCapture::partPath(path, part)); ++part, ++parts) {
+        const QString file = HarvexCapture::partPath(path, part);
+        // Each part's first picture is the first it shows, its sound starts there too and
+        // follows the sound of the part before without overlap.
+        const QList<double> pictures = TimingProbe::packetTimes(file, "v");
+        const QList<double> sound = TimingProbe::packetTimes(file, "a:0");
+        QVERIFY(!pictures.isEmpty() && !sound.isEmpty());
+        for (double time : pictures)
+            QVERIFY2(!(time < pictures.first()), qPrintable(file));
+        QVERIFY2(std::fabs(sound.first() - pictures.first()) <= 0.012 + 0.0001,
+                 qPrintable(QString("%1: sound at %2 s, picture at %3 s")
+                                .arg(file)
+                                .arg(sound.first())
+                                .arg(pictures.first())));
+        QVERIFY(sound.first() > audioEnd);
+        audioEnd = sound.last();
+        const QString outside =
+            offsetsOutside(TimingProbe::avOffsets(file, file, false), sourceOffset, 0.001);
+        QVERIFY2(outside.isEmpty(), qPrintable(file + ": " + outside));
+    }
+    QVERIFY(parts >= 3);
+}
+
+void TestCaptureTiming::nothingEmptyLeftBehind_data()
+{
+    QTest::addColumn<bool>("programStream");
+    QTest::addColumn<int>("videoPid");
+    QTest::addColumn<QString>("audioPid");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("program stream, PIDs silent")
+        << true << 0x200 << "513" << QStringList{"Leer[01].m2p"} << QStringList{};
+    QTest::newRow("elementary streams, audio PID silent")
+        << false << VideoPid << "513" << QStringList{"Leer.m2a"} << QStringList{"Leer.m2v"};
+    QTest::newRow("elementary streams, all silent")
+        << false << 0x200 << "513" << QStringList{"Leer.m2v", "Leer.m2a"} << QStringList{};
+}
+
+void TestCaptureTiming::nothingEmptyLeftBehind()
+{
+    QFETCH(bool, programStream);
+    QFETCH(int, videoPid);
+    QFETCH(QString, audioPid);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, kept);
+
+    const Served served = serveSomewhere({});
+    QVERIFY(served.server);
+    QTemporaryDir dir;
+    RecordingCallback callback;
+    HarvexCapture capture;
+    const auto process =
+        programStream ? capture.StartProgramStream(served.address, videoPid, Variant(audioPid),
+                                                   dir.filePath("Leer.m2p"), 0, &callback)
+                      : capture.StartElementaryStreams(
+                            served.address, videoPid, Variant(audioPid), dir.filePath("Leer.m2v"),
+                            Variant(dir.filePath("Leer.m2a")), 0, Variant(false), &callback);
+    QVERIFY(callback.waitForMessage("Verbunden mit"));
+    // Long enough for the video PID to have sent a few GOPs.
+    QTRY_VERIFY_WITH_TIMEOUT(served.server->bytesSent() > (videoPid == VideoPid ? 500000 : 0) ||
+                                 videoPid != VideoPid,
+                             10000);
+    QTest::qWait(videoPid == VideoPid ? 1000 : 300);
+    process->Stop();
+    for (const QString& name : removed) {
+        QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+        QCOMPARE(callback.count("Keine Daten empfangen: " + dir.filePath(name) +
+                                " wurde nicht angelegt"),
+                 1);
+    }
+    for (const QString& name : kept)
+        QVERIFY(QFileInfo(dir.filePath(name)).size() > 0);
+}
+
+void TestCaptureTiming::hostileStreamStaysBounded()
+{
+    const QString broadcast = m_dir.filePath("hostile-audio.ts");
+    QCOMPARE(TimingProbe::makeBroadcast(broadcast, {}), QString());
+    QFile sound(broadcast);
+    QVERIFY(sound.open(QIODevice::ReadOnly));
+    QList<QByteArray> audio;
+    for (QByteArray packet = sound.read(188); packet.size() == 188; packet = sound.read(188)) {
+        if ((((uchar(packet[1]) & 0x1F) << 8) | uchar(packet[2])) == 0x66)
+            audio.append(packet);
+    }
+    const QString source = m_dir.filePath("hostile.ts");
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(hostileStream(3200, audio)); // 200 MiB with six seconds of sound
+    file.close();
+    const Served served = serveFile(source, 100);
+
+    QVERIFY(served.server);
+
+    QProcess capture;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's quarantine would keep freed memory and hide what the capture holds.
+    environment.insert("ASAN_OPTIONS", "quarantine_size_mb=1:detect_leaks=0");
+    capture.setProcessEnvironment(environment);
+    capture.setStandardErrorFile(QProcess::nullDevice()); // libavformat's complaints, by the pack
+    capture.start(QCoreApplication::applicationDirPath() + "/harvexcap",
+                  {"--address", served.address, "--video-pid", QString::number(VideoPid),
+                   "--audio-pids", "102", "--ps", m_dir.filePath("Feindlich.m2p")});
+    QVERIFY(capture.waitForStarted());
+    constexpr qint64 Streamed = 190 * 1024 * 1024;
+    QTRY_VERIFY_WITH_TIMEOUT(served.server->bytesSent() > Streamed, 120000);
+    const qint64 peak = peakKb(capture.processId());
+    QElapsedTimer stopping;
+    stopping.start();
+    capture.terminate();
+    QVERIFY(capture.waitForFinished(5000));
+    const qint64 stopMs = stopping.elapsed();
+    const QString output = QString::fromUtf8(capture.readAllStandardOutput());
+    qInfo("memory high-water mark %lld MB after %lld MB of the stream; stop took %lld ms",
+          peak / 1024, Streamed / 1048576, stopMs);
+    QCOMPARE(output.count("Zeitstempel des Senders unbrauchbar"), 1);
+    // The capture holds at most 32 MB in the muxer and 16 MB at the start; the rest is the
+    // sanitizer's and the libraries' own.
+    QVERIFY2(peak < 150 * 1024, qPrintable(QString::number(peak / 1024) + " MB"));
+    QVERIFY(stopMs < 2000);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureTiming)

@@ -33,24 +33,15 @@ QString makeBroadcast(const QString& path, const Broadcast& shape)
     const bool twoPids = shape.secondAudioFrom > 0;
     const QString seconds = QString::number(shape.seconds);
     QStringList arguments{
-        "-v",
-        "error",
-        "-y",
-        "-f",
-        "lavfi",
-        "-i",
-        "color=black:s=352x288:r=25:d=" + seconds +
+        "-v", "error", "-y", "-f", "lavfi", "-i",
+        // Noise gives the pictures a broadcast's size.
+        "color=black:s=352x288:r=25:d=" + seconds + ",noise=alls=30:allf=t" +
             ",drawbox=w=iw:h=ih:color=white:t=fill:enable='eq(mod(n\\,25)\\,0)'",
-        "-f",
-        "lavfi",
-        "-i",
+        "-f", "lavfi", "-i",
         QStringLiteral("aevalsrc='0.5*sin(2*PI*1000*t)*lt(mod(t\\,1)\\,0.04)':s=%1:d=%2")
             .arg(SampleRate)
             .arg(seconds),
-        "-map",
-        "0:v",
-        "-map",
-        "1:a"};
+        "-map", "0:v", "-map", "1:a"};
     // A PID that starts late sends nothing before; one that another replaces stops there. The
     // cuts keep the beeps' times.
     QStringList cuts;
