@@ -40,8 +40,12 @@ void StatusDisplay::ShowConnectionState(int state)
         m_view.showNotification(StatusView::Notice::Information, "Aufnahme gestartet",
                                 m_recordingProgramme);
     } else if (wasRecording && !recording()) {
-        const QString summary = m_engine ? m_engine->LastSummary() : QString();
-        m_view.showNotification(StatusView::Notice::Information, "Aufnahme beendet",
+        const QString ended = QStringLiteral("Aufnahme beendet");
+        QString summary = m_engine ? m_engine->LastSummary() : QString();
+        // The summary names itself; the notification's title says it already.
+        if (summary.startsWith(ended + ": "))
+            summary.remove(0, ended.size() + 2);
+        m_view.showNotification(StatusView::Notice::Information, ended,
                                 summary.isEmpty() ? m_recordingProgramme
                                                   : m_recordingProgramme + " – " + summary);
     }

@@ -2,6 +2,7 @@
 #include "EndToEnd.h"
 #include "GuiNotifier.h"
 #include "ProgramObjects.h"
+#include "SettingsStore.h"
 #include "ctlZedTrayIcon.h"
 #include "frmTevoxMain.h"
 
@@ -180,9 +181,15 @@ class TestGuiRecording : public QObject
     Q_OBJECT
 
 private slots:
-    // A grab folder that cannot be made: the record command's handler reports write errors
-    // while its connection is still open. A box that ran its own event loop there let the
-    // handler run again under itself and end the program.
+    // Before anything reads it: the program-wide registry of the in-process window.
+    void initTestCase()
+    {
+        qputenv("TEVOX_REGISTRY", m_registry.filePath("registry.ini").toLocal8Bit());
+    }
+
+    // The grab folder vanishes during a recording: the stop command's handler reports the log it
+    // cannot write while its connection is still open. A box that ran its own event loop there
+    // let the handler run again under itself and end the program.
     void messagesDuringACommandLeaveTheProgramRunning_data()
     {
         QTest::addColumn<bool>("hesitant");
@@ -203,16 +210,13 @@ private slots:
         DboxSimProcess& receiver = bench.receiver;
         const QString address = receiver.receiverAddress().section(':', 0, 0);
         const quint16 commandPort = bench.commandPort;
-        QFile blocker(bench.work.filePath("kein-ordner"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        // The program-wide registry is this process's one file: each row writes its settings there.
+        QVERIFY(writeRegistry(m_registry.filePath("registry.ini"), receiver.receiverAddress(),
+                              commandPort, bench.grabFolder()));
         auto settings = std::make_shared<clsZedParameterBag>();
-        settings->setSItem("DBoxIPAdress", receiver.receiverAddress());
-        settings->setNItem("DBoxPort", static_cast<qint16>(commandPort));
-        settings->setSItem("TevoxGrabPath", blocker.fileName() + "/grab/");
-        settings->setSItem("TevoxSyncTime", "0");
-        settings->setNItem("TevoxWriteLog", 1);
-        settings->setNItem("TevoxGrabEPG", 1);
-        settings->setNItem("HarvexEngineStreamType", 1);
+        LoadSettings(*settings);
+        const QString grab = bench.grabFolder();
+        const QString grabGone = grab + "-weg";
         if (blockingBox)
             UserNotifier::setInstance(std::make_unique<BlockingNotifier>());
         else
@@ -230,7 +234,6 @@ private slots:
             const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
             const QString connected = bench.connectedText();
             QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
-            // The record command's failure lands in the messages box, the stop empties it.
             const auto* messages = window.findChild<QPlainTextEdit*>("txtMessages");
             // Twice: the listener still hears commands after the first.
             for (int round = 0; round < 2; ++round) {
@@ -239,16 +242,21 @@ private slots:
                     sendHesitantly(&senders, address, commandPort, receiverCommand("record"));
                 else
                     QVERIFY(receiver.command("record"));
-                QTRY_VERIFY_WITH_TIMEOUT(!user.texts.isEmpty(), 15000);
-                QTRY_VERIFY_WITH_TIMEOUT(!messages->toPlainText().isEmpty(), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(tray->ToolTip().endsWith("wird aufgenommen."), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains("[01].m2p"), 15000);
+                QVERIFY(QDir().rename(grab, grabGone));
                 if (hesitant)
                     sendHesitantly(&senders, address, commandPort, receiverCommand("stop"));
                 else
                     QVERIFY(receiver.command("stop"));
-                QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().isEmpty(), 15000);
-                QCOMPARE(tray->ToolTip(), connected);
-                QVERIFY2(!user.texts.filter("Fehler beim Schreiben").isEmpty(),
+                QTRY_VERIFY_WITH_TIMEOUT(!user.texts.isEmpty(), 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
+                QVERIFY2(!user.texts.filter("Fehler beim Schreiben der Log-Datei!").isEmpty(),
                          qPrintable(user.texts.join('|')));
+                // The summary stays readable until the next recording.
+                QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains("Aufnahme beendet"),
+                                         15000);
+                QVERIFY(QDir().rename(grabGone, grab));
             }
             window.quitProgram();
         }
@@ -282,6 +290,9 @@ private slots:
             run.receiver.takeRequests().contains("/control/message?popup=Streamingserver beendet!"),
             qPrintable(run.tevox->output()));
     }
+
+private:
+    QTemporaryDir m_registry;
 };
 
 QTEST_MAIN(TestGuiRecording)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,8 +56,12 @@ private slots:
         QCOMPARE(recordingFaults(bench.grabFolder()), QString());
         QVERIFY(bench.receiver.takeRequests().contains(
             "/control/message?popup=Streamingserver beendet!"));
-        QVERIFY2(tevox.lines().contains("Aufnahme beendet: Tagesschau von Das Erste"),
-                 qPrintable(tevox.output()));
+        // The notification carries the summary: duration, size, errors.
+        const QStringList ended =
+            tevox.lines().filter(QRegularExpression("^Aufnahme beendet: Tagesschau von Das Erste – "
+                                                    "\\d+:\\d\\d:\\d\\d, .* MB in 1 Datei\\. "
+                                                    "Kontinuitätsfehler: 0"));
+        QVERIFY2(ended.size() == 1, qPrintable(tevox.output()));
     }
 
     // A file-size limit (ulimit -f) ends the writing like a full disk, not the program.
