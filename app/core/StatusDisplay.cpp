@@ -35,20 +35,34 @@ void StatusDisplay::ShowConnectionState(int state)
     const bool wasRecording = recording();
     m_connectionState = state;
     showTrayState();
-    if (!wasRecording && recording()) {
+    // A record command during a recording ends it and starts the next one with new files.
+    const bool newFiles = recording() && recordingFiles() != m_recordingFiles;
+    if (wasRecording && (!recording() || newFiles))
+        notifyEnded();
+    if (recording() && (!wasRecording || newFiles)) {
         m_recordingProgramme = programmeText();
+        m_recordingFiles = recordingFiles();
         m_view.showNotification(StatusView::Notice::Information, "Aufnahme gestartet",
                                 m_recordingProgramme);
-    } else if (wasRecording && !recording()) {
-        const QString ended = QStringLiteral("Aufnahme beendet");
-        QString summary = m_engine ? m_engine->LastSummary() : QString();
-        // The summary names itself; the notification's title says it already.
-        if (summary.startsWith(ended + ": "))
-            summary.remove(0, ended.size() + 2);
-        m_view.showNotification(StatusView::Notice::Information, ended,
-                                summary.isEmpty() ? m_recordingProgramme
-                                                  : m_recordingProgramme + " – " + summary);
     }
+}
+
+QString StatusDisplay::recordingFiles() const
+{
+    const auto files = m_engine ? m_engine->FileSystemInfo() : nullptr;
+    return files ? files->sItem(tableKey(LOGFile)) : QString();
+}
+
+void StatusDisplay::notifyEnded()
+{
+    const QString ended = QStringLiteral("Aufnahme beendet");
+    QString summary = m_engine ? m_engine->LastSummary() : QString();
+    // The summary names itself; the notification's title says it already.
+    if (summary.startsWith(ended + ": "))
+        summary.remove(0, ended.size() + 2);
+    m_view.showNotification(StatusView::Notice::Information, ended,
+                            summary.isEmpty() ? m_recordingProgramme
+                                              : m_recordingProgramme + " – " + summary);
 }
 
 QString StatusDisplay::programmeText() const

@@ -53,6 +53,9 @@ private:
     void showTrayState();
     void showRecordingProblem(const QString& problem);
     QString programmeText() const;
+    // The log path names a recording: a new one has new files.
+    QString recordingFiles() const;
+    void notifyEnded();
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusView& m_view;
@@ -63,4 +66,5 @@ private:
     Problem m_newestProblem = Problem::CommandPort;
     // "<title> von <channel>" of the running recording, for the notification at its end.
     QString m_recordingProgramme;
+    QString m_recordingFiles;
 };

@@ -130,6 +130,29 @@ private slots:
         QVERIFY(f.view.notifications.last().second.startsWith("Tagesschau von Das Erste"));
     }
 
+    // A record command during a recording: the engine ends the first and announces Streaming for
+    // the next one's files.
+    void recordingReplacedByTheNextIsAnnouncedAsTwo()
+    {
+        Fixture f;
+        const auto record = [&](const QString& title, const QString& log) {
+            f.engine->StreamInfo()->setSItem("1", "Das Erste");
+            f.engine->StreamInfo()->setSItem("2", title);
+            f.engine->FileSystemInfo()->setSItem(tableKey(LOGFile), log);
+            f.display.ShowConnectionState(Streaming);
+        };
+        record("Tagesschau", "/rec/Tagesschau.log");
+        record("Tagesschau", "/rec/Tagesschau.log"); // announced again, same recording
+        record("Wetter", "/rec/Wetter.log");
+        f.display.ShowConnectionState(Connected);
+
+        QCOMPARE(f.view.notifications,
+                 (QList<QPair<QString, QString>>{{"Aufnahme gestartet", "Tagesschau von Das Erste"},
+                                                 {"Aufnahme beendet", "Tagesschau von Das Erste"},
+                                                 {"Aufnahme gestartet", "Wetter von Das Erste"},
+                                                 {"Aufnahme beendet", "Wetter von Das Erste"}}));
+    }
+
     void aReplacedEngineNoLongerReports()
     {
         Fixture f;
