@@ -6,8 +6,14 @@ source scripts/ensure-packages.sh
 
 # ccache keeps a second build of the same sources quick. No CCACHE_BASEDIR: it would make __FILE__
 # relative, and the tests find their data beside their source through it.
-build_dir=build/test
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVOX_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$build_dir"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# The tray program, then the headless-only program built from the same core without widgets.
+run_suite() {
+    local build_dir=$1
+    shift
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVOX_SANITIZE=ON \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    cmake --build "$build_dir"
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+}
+run_suite build/test
+run_suite build/headless -DTEVOX_GUI=OFF

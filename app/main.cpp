@@ -1,28 +1,14 @@
 #include "CommandLine.h"
-#include "GuiMain.h"
-#include "HeadlessMain.h"
 #include "InstanceLock.h"
+#include "ProgramKind.h"
 #include "Registry.h"
 #include "TerminationSignals.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace {
-
-bool hasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return true;
-    return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
-           (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
-}
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -53,24 +39,15 @@ int main(int argc, char** argv)
     }
 
     ignoreFileSizeLimitSignal();
-    bool headless = commandLine.headless;
-    if (!headless && !hasDisplay()) {
-        std::puts("Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).");
-        std::fflush(stdout);
-        headless = true;
-    }
+    const bool headless = runsHeadless(commandLine.headless);
     QCoreApplication::setApplicationName("Tevox");
     QCoreApplication::setApplicationVersion(TEVOX_VERSION);
     InstanceLock lock(Registry::instance().filePath());
-    const std::unique_ptr<QCoreApplication> application =
-        headless ? std::make_unique<QCoreApplication>(argc, argv)
-                 : std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = createApplication(headless, argc, argv);
     if (!lock.acquire()) {
         print(stderr, InstanceLock::alreadyRunningText() + "\n");
-        // Before the event loop runs: nothing else can be handled inside this box.
-        if (!headless)
-            QMessageBox::information(nullptr, "Tevox", InstanceLock::alreadyRunningText());
+        showAlreadyRunning(headless);
         return 1;
     }
-    return headless ? runHeadless() : runGui();
+    return runProgram(headless);
 }
