@@ -4,9 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 
-# ccache keeps a second build of the same sources quick. No CCACHE_BASEDIR: it would make __FILE__
-# relative, and the tests find their data beside their source through it.
 # The tray program, then the headless-only program built from the same core without widgets.
+# ccache keeps the second build quick. No CCACHE_BASEDIR: it would make __FILE__ relative, and the
+# tests find their data beside their source through it.
 run_suite() {
     local build_dir=$1
     shift
