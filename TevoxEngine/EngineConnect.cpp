@@ -66,7 +66,7 @@ bool clsTevoxEngine::Connect()
 
     const auto syncTime = Variant(m_settings->sItem("TevoxSyncTime")).toLong();
     if (!syncTime)
-        throw ComError(13, QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
+        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
     if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(GetDBoxDateTime()))
         OnMessage(QStringLiteral(
             "Die Uhrzeit des PCs konnte nicht gestellt werden (keine Berechtigung)."));
@@ -82,7 +82,7 @@ QDateTime clsTevoxEngine::GetDBoxDateTime() const
     const auto value = ReceiverDateTime::parse(dateText, timeText);
     if (!value) {
         const QString joined = ReceiverText::oneLine(dateText.trimmed() + " " + timeText.trimmed());
-        throw ComError(13,
+        throw ComError(TypeMismatch,
                        QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(joined));
     }
     return *value;

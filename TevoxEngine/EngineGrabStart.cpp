@@ -107,7 +107,7 @@ void clsTevoxEngine::checkCapture(const ProgrammeValues& programme, int streamTy
         return;
     const auto videoPid = Variant(programme.videoPid).toLong();
     if (!videoPid)
-        throw ComError(13, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
+        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
                                .arg(ReceiverText::oneLine(programme.videoPid)));
     // The capture's own check of its arguments, made before anything is stopped.
     CaptureRequest::parse(m_settings->sItem("DBoxIPAdress"), std::int32_t(*videoPid),
@@ -127,7 +127,7 @@ QString clsTevoxEngine::grabFolder() const
     // One level only: a folder on a disk that is not mounted must not appear on the system disk.
     const int error = existing.exists() ? ENOTDIR : NewFiles::createFolder(folder);
     if (error != 0)
-        throw ComError(75, QStringLiteral("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
+        throw ComError(PathAccessError, QStringLiteral("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
                                .arg(folder, systemErrorText(error)));
     return folder;
 }

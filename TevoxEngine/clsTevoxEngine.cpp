@@ -42,7 +42,7 @@ void clsTevoxEngine::requireInit() const
 {
     if (!m_settings)
         throw ComError(
-            91, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
+            ObjectNotSet, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
 }
 
 void clsTevoxEngine::announce(TevoxEngine10::ConnectionState state)
@@ -72,7 +72,7 @@ void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
 {
     if (!m_stateTable)
         throw ComError(
-            91, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
+            ObjectNotSet, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
     m_stateTable->setSItem(sName, sState);
 }
 

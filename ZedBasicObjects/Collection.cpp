@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr long InvalidArgument = 5;
-constexpr long DuplicateKey = 457;
-
 ComError invalidArgument()
 {
     return ComError(InvalidArgument,

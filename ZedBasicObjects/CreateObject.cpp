@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr long CannotCreateObject = 429;
-
 // Built on first use, as registrations run during static initialisation.
 QHash<QString, ClassFactory>& factories()
 {

@@ -244,9 +244,10 @@ std::optional<QString> CommandListener::guarded(const std::function<void()>& cal
 {
     try {
         call();
-    } catch (const ComError& error) {
-        m_display.showMessageLine(error.description());
-        return error.description();
+    } catch (const std::exception& error) {
+        const QString description = errorDescription(error);
+        m_display.showMessageLine(description);
+        return description;
     }
     return std::nullopt;
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int InvalidArgument = 5;
-constexpr int TypeMismatch = 13;
 constexpr int MaxPid = 0x1FFE; // 0x1FFF is the null packet
 
 ComError invalid(const QString& what)

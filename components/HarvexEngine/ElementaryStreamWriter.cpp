@@ -4,13 +4,6 @@
 #include "ComError.h"
 #include "SilentAudio.h"
 
-namespace {
-
-constexpr int FileExists = 58;
-constexpr int PathAccessError = 75;
-
-} // namespace
-
 ElementaryStreamWriter::ElementaryStreamWriter(int videoPid, const QString& videoPath, int audioPid,
                                                const QString& audioPath, ReportSink& reports)
     : m_reports(reports)

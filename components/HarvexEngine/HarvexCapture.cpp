@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int TypeMismatch = 13;
 constexpr qint64 Megabyte = 1024 * 1024;
 
 } // namespace

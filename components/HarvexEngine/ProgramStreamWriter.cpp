@@ -18,11 +18,9 @@ namespace {
 
 constexpr int AvioBufferSize = 64 * 1024;
 constexpr std::int64_t MuxRate = 40000000; // bit/s, well above any SD broadcast
-constexpr int FileExists = 58;
 // The muxer holds data back only to interleave it by time, a second or two of the stream (under
 // 4 MB at 15 Mbit/s). A stream whose timestamps hardly advance would make it hold everything.
 constexpr qint64 MaxMuxerBytes = 32 * 1024 * 1024;
-constexpr int PathAccessError = 75;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComError.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,9 +19,10 @@ public:
     static constexpr qsizetype MaxBodySize = 1024 * 1024;
 
     // ComError numbers (vbObjectError + 513 ...).
-    static constexpr long ErrRequestFailed = -2147221504 + 513; // refused, time-out, broken answer
-    static constexpr long ErrHttpStatus = -2147221504 + 514;    // an answer other than 200 OK
-    static constexpr long ErrBodyTooLarge = -2147221504 + 515;  // a body over MaxBodySize
+    static constexpr long ErrRequestFailed =
+        ObjectErrorBase + 513;                                   // refused, time-out, broken answer
+    static constexpr long ErrHttpStatus = ObjectErrorBase + 514; // an answer other than 200 OK
+    static constexpr long ErrBodyTooLarge = ObjectErrorBase + 515; // a body over MaxBodySize
 
     // The one instance of the process, created on first use.
     static HttpGetter& instance();
