@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DboxSimProcess.h"
+#include "FreeLoopback.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,22 +20,6 @@
 // What the end-to-end tests share: their own loopback address, a free command port, a private
 // registry file, the program as a child process and the check of a recording with ffprobe.
 namespace EndToEnd {
-
-// A 127.x.y.z address picked at run time on which `port` is free, so test processes running side
-// by side do not meet.
-inline QString freeLoopbackAddress(quint16 port)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const quint32 host = QRandomGenerator::global()->bounded(1u, 1u << 24);
-        if ((host & 0xFF) == 0 || (host & 0xFF) == 0xFF)
-            continue;
-        const QHostAddress address((127u << 24) | host);
-        QTcpServer probe;
-        if (probe.listen(address, port))
-            return address.toString();
-    }
-    return {};
-}
 
 // Tevox listens on every address: a port free on all of them. Below the system's ephemeral
 // range, where a client socket cannot take it meanwhile.
@@ -195,7 +180,7 @@ struct Bench
 {
     static constexpr quint16 HttpPort = 8080;
 
-    Bench() : receiver(freeLoopbackAddress(HttpPort), HttpPort) {}
+    Bench() : receiver(freeLoopbackAddress({HttpPort}), HttpPort) {}
 
     // False, with the reason in `error`, when the receiver did not start.
     bool start()

@@ -1,5 +1,5 @@
 #include "CaptureFixture.h"
-#include "LoopbackAddress.h"
+#include "FreeLoopback.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -56,7 +56,7 @@ private slots:
 
 void TestCaptureFaults::stallReconnectsWithGrowingDelay()
 {
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     run.capture.setStallTimeout(500);
     run.capture.setRetryDelays(200, 1600);
@@ -85,7 +85,7 @@ void TestCaptureFaults::stallReconnectsWithGrowingDelay()
 
 void TestCaptureFaults::resetConnectionReconnects()
 {
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     run.capture.setRetryDelays(200, 1600);
     QVERIFY(run.recordProgramStream());
@@ -105,7 +105,7 @@ void TestCaptureFaults::resetConnectionReconnects()
 
 void TestCaptureFaults::garbageIsSkippedAndCounted()
 {
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(1500);
@@ -121,7 +121,7 @@ void TestCaptureFaults::garbageIsSkippedAndCounted()
 
 void TestCaptureFaults::continuityErrorsCountedPerPid()
 {
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(1500);
@@ -157,7 +157,7 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
 
     // The capture runs in a child whose files may not grow beyond the limit: a full disk.
     constexpr qint64 Limit = 400000;
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QProcess child;
     child.setWorkingDirectory(run.dir.path());
@@ -197,7 +197,7 @@ void TestCaptureFaults::refusingServerIsRetried()
     HarvexCapture capture;
     capture.setRetryDelays(200, 400);
     capture.setDataFlowTimeout(1000);
-    const QString address = freshLoopbackAddress();
+    const QString address = freeLoopbackAddress();
     auto process = capture.StartProgramStream(address, CaptureRun::VideoPid, Variant("102"),
                                               dir.filePath("Film.m2p"), 0, &callback);
     QVERIFY(callback.waitForMessage("Verbindung zu " + address +
@@ -218,7 +218,7 @@ void TestCaptureFaults::refusingServerIsRetried()
 
 void TestCaptureFaults::silentPidIsToldOnceAndItsReturn()
 {
-    CaptureRun run(freshLoopbackAddress());
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(run.firstPart()).size() > 0; }, 10000));
@@ -261,7 +261,7 @@ void TestCaptureFaults::stopDeliversEveryReportFirst()
     QFETCH(QString, waitFor);
 
     QTemporaryDir dir;
-    const QString address = freshLoopbackAddress();
+    const QString address = freeLoopbackAddress();
     const auto server = serving ? startServer(address) : nullptr;
     QVERIFY(server || !serving);
     RecordingCallback callback;

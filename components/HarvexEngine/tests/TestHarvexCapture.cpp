@@ -1,4 +1,5 @@
 #include "CaptureFixture.h"
+#include "FreeLoopback.h"
 
 #include "ComError.h"
 #include "HarvexCapture.h"
@@ -78,17 +79,17 @@ void TestHarvexCapture::programStreamPlays_data()
     QTest::addColumn<QStringList>("codecs");
     QTest::addColumn<QString>("notice");
 
-    QTest::newRow("MPEG audio") << "127.0.0.50" << QList{Mp2Track} << VideoPid << "102"
+    QTest::newRow("MPEG audio") << freeLoopbackAddress() << QList{Mp2Track} << VideoPid << "102"
                                 << QStringList{"mpeg2video", "mp2"} << "PID 0x0066: MPEG-Audio";
-    QTest::newRow("AC3") << "127.0.0.51" << QList{Ac3Track} << VideoPid << "106"
+    QTest::newRow("AC3") << freeLoopbackAddress() << QList{Ac3Track} << VideoPid << "106"
                          << QStringList{"mpeg2video", "ac3"} << "PID 0x006A: AC3-Audio";
     QTest::newRow("two audio PIDs")
-        << "127.0.0.52" << QList{Mp2Track, Ac3Track} << VideoPid << "102 106"
+        << freeLoopbackAddress() << QList{Mp2Track, Ac3Track} << VideoPid << "102 106"
         << QStringList{"mpeg2video", "mp2", "ac3"} << "PID 0x0065: MPEG-Video 352x288";
-    QTest::newRow("no audio PID") << "127.0.0.53" << QList{Mp2Track} << VideoPid << ""
+    QTest::newRow("no audio PID") << freeLoopbackAddress() << QList{Mp2Track} << VideoPid << ""
                                   << QStringList{"mpeg2video"} << "nur das Bild";
-    QTest::newRow("radio") << "127.0.0.54" << QList{Mp2Track} << 0 << "102" << QStringList{"mp2"}
-                           << "nur der Ton";
+    QTest::newRow("radio") << freeLoopbackAddress() << QList{Mp2Track} << 0 << "102"
+                           << QStringList{"mp2"} << "nur der Ton";
 }
 
 void TestHarvexCapture::programStreamPlays()
@@ -132,7 +133,7 @@ void TestHarvexCapture::splitPartsPlayAlone()
 {
     StreamServerOptions options;
     options.videoBitRate = 4000000;
-    CaptureRun run("127.0.0.55", options);
+    CaptureRun run(freeLoopbackAddress(), options);
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream(CaptureRun::VideoPid, "102", 1));
     QVERIFY(run.callback.waitForMessage("Datei angelegt: " + run.path("Film[03].m2p"), 20000));
@@ -176,8 +177,8 @@ void TestHarvexCapture::elementaryStreamsDecode_data()
     QTest::addColumn<AudioTrack>("track");
     QTest::addColumn<QString>("audioCodec");
 
-    QTest::newRow("MPEG audio") << "127.0.0.56" << Mp2Track << "mp2";
-    QTest::newRow("AC3") << "127.0.0.57" << Ac3Track << "ac3";
+    QTest::newRow("MPEG audio") << freeLoopbackAddress() << Mp2Track << "mp2";
+    QTest::newRow("AC3") << freeLoopbackAddress() << Ac3Track << "ac3";
 }
 
 void TestHarvexCapture::elementaryStreamsDecode()
@@ -240,13 +241,14 @@ void TestHarvexCapture::existingFilesStayUntouched()
 
     RecordingCallback callback;
     HarvexCapture capture;
+    const QString receiver = freeLoopbackAddress();
     try {
         if (programStream)
-            capture.StartProgramStream("127.0.0.58", VideoPid, Variant("102"),
-                                       dir.filePath("Film.m2p"), 0, &callback);
+            capture.StartProgramStream(receiver, VideoPid, Variant("102"), dir.filePath("Film.m2p"),
+                                       0, &callback);
         else
             capture.StartElementaryStreams(
-                "127.0.0.58", VideoPid, Variant("102"), dir.filePath("Film.m2v"),
+                receiver, VideoPid, Variant("102"), dir.filePath("Film.m2v"),
                 Variant(dir.filePath("Film.m2a")), 0, Variant(false), &callback);
         QFAIL("the start went on over an existing file");
     } catch (const ComError& error) {
@@ -261,7 +263,7 @@ void TestHarvexCapture::existingFilesStayUntouched()
 
 void TestHarvexCapture::releaseWithoutStopFinishesFiles()
 {
-    CaptureRun run("127.0.0.59");
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(3000);
@@ -279,7 +281,7 @@ void TestHarvexCapture::releaseWithoutStopFinishesFiles()
 
 void TestHarvexCapture::stopInsideAPacket()
 {
-    CaptureRun run("127.0.0.60");
+    CaptureRun run(freeLoopbackAddress());
     QVERIFY(run.server);
     QVERIFY(run.recordProgramStream());
     runFor(2000);

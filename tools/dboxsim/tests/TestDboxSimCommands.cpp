@@ -1,4 +1,5 @@
 #include "DboxSimProcess.h"
+#include "FreeLoopback.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -113,8 +114,8 @@ void TestDboxSimCommands::sendsTheReceiversCommands()
     QFETCH(QStringList, options);
     QFETCH(QStringList, commands);
     QFETCH(QByteArray, lastCommand);
-    const QString receiver = QStringLiteral("127.0.0.30");
-    const QString recorder = QStringLiteral("127.0.0.31");
+    const QString receiver = freeLoopbackAddress();
+    const QString recorder = freeLoopbackAddress({recorderPort});
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress(recorder), recorderPort));
     DboxSimProcess simulator(receiver, httpPort);
@@ -136,7 +137,7 @@ void TestDboxSimCommands::reportsWhatCouldNotBeSent_data()
     QTest::addColumn<QString>("report");
 
     QTest::newRow("nobody listening") << "record"
-                                      << "failed record to 127.0.0.33:4000: ";
+                                      << "failed record to ";
     QTest::newRow("unknown command") << "pause"
                                      << "error: ";
     QTest::newRow("bad option") << "record --recorder nowhere"
@@ -149,16 +150,17 @@ void TestDboxSimCommands::reportsWhatCouldNotBeSent()
 {
     QFETCH(QString, command);
     QFETCH(QString, report);
-    DboxSimProcess simulator(QStringLiteral("127.0.0.32"), httpPort);
-    QVERIFY2(simulator.start({"--recorder", "127.0.0.33:4000"}),
+    const QString recorder = freeLoopbackAddress({recorderPort});
+    DboxSimProcess simulator(freeLoopbackAddress({httpPort}), httpPort);
+    QVERIFY2(simulator.start({"--recorder", recorder + ":4000"}),
              qPrintable(simulator.errorString()));
 
     QVERIFY(!simulator.command(command));
     QVERIFY2(simulator.errorString().startsWith(report), qPrintable(simulator.errorString()));
     // The simulator goes on: a later command still goes out.
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress("127.0.0.33"), recorderPort));
-    QVERIFY2(simulator.command("stop --recorder 127.0.0.33:4000"),
+    QVERIFY(server.listen(QHostAddress(recorder), recorderPort));
+    QVERIFY2(simulator.command("stop --recorder " + recorder + ":4000"),
              qPrintable(simulator.errorString()));
     QCOMPARE(receiveCommand(server).text.left(38),
              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));

@@ -1,4 +1,5 @@
 #include "DboxSimProcess.h"
+#include "FreeLoopback.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -126,7 +127,7 @@ void TestDboxSimControl::answersAsTheFirmwareDoes()
     QFETCH(QStringList, options);
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, answer);
-    const QString address = QStringLiteral("127.0.0.25");
+    const QString address = freeLoopbackAddress();
     DboxSimProcess simulator(address, httpPort);
     QVERIFY2(simulator.start(options), qPrintable(simulator.errorString()));
 
@@ -136,7 +137,7 @@ void TestDboxSimControl::answersAsTheFirmwareDoes()
 
 void TestDboxSimControl::slowAnswers()
 {
-    const QString address = QStringLiteral("127.0.0.26");
+    const QString address = freeLoopbackAddress();
     DboxSimProcess simulator(address, httpPort);
     QVERIFY2(simulator.start({"--http-delay", "800"}), qPrintable(simulator.errorString()));
 
@@ -148,7 +149,7 @@ void TestDboxSimControl::slowAnswers()
 
 void TestDboxSimControl::refusedConnections()
 {
-    const QString address = QStringLiteral("127.0.0.27");
+    const QString address = freeLoopbackAddress();
     DboxSimProcess simulator(address, httpPort);
     QVERIFY2(simulator.start({"--refuse-http"}), qPrintable(simulator.errorString()));
 
@@ -175,7 +176,8 @@ void TestDboxSimControl::rejectsBadOptions()
 {
     QFETCH(QStringList, options);
     QProcess simulator;
-    simulator.start(DboxSimProcess::program(), QStringList{"--address", "127.0.0.28"} + options);
+    simulator.start(DboxSimProcess::program(),
+                    QStringList{"--address", freeLoopbackAddress()} + options);
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
     QVERIFY(simulator.exitCode() != 0);

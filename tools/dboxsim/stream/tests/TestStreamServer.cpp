@@ -1,4 +1,4 @@
-#include "LoopbackAddress.h"
+#include "FreeLoopback.h"
 #include "StreamServer.h"
 #include "TsPacket.h"
 
@@ -58,7 +58,7 @@ void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops_data()
 void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
 {
     QFETCH(double, streamSeconds);
-    const QString address = freshLoopbackAddress();
+    const QString address = freeLoopbackAddress();
 
     StreamServerOptions options;
     options.address = QHostAddress(address);
@@ -113,7 +113,7 @@ void TestStreamServer::sendsRequestedPidsContinuouslyAcrossLoops()
 void TestStreamServer::pacesAtTheStreamsOwnRate()
 {
     StreamServerOptions options;
-    const QString address = freshLoopbackAddress();
+    const QString address = freeLoopbackAddress();
     options.address = QHostAddress(address);
     StreamServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));

@@ -7,8 +7,10 @@
 #include <QTcpServer>
 
 // A loopback address of the test's own, picked at run time among 127.0.0.0/8, on which nothing
-// listens on `ports` yet: test processes running side by side do not meet.
-inline QString freeLoopbackAddress(const QList<quint16>& ports)
+// listens on `ports` yet. The receiver's ports are fixed, so test processes running side by side
+// (two test runs, another program) each need an address, and nothing else listens where a client
+// expects a refusal.
+inline QString freeLoopbackAddress(const QList<quint16>& ports = {})
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const quint32 host = QRandomGenerator::global()->bounded(1u, 1u << 24);
