@@ -7,7 +7,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -43,7 +42,7 @@ void FrameSplitter::closeParser()
     m_parser = nullptr;
 }
 
-void FrameSplitter::push(const MediaUnit& unit)
+void FrameSplitter::push(MediaUnit& unit)
 {
     if (!m_parser)
         return;
@@ -72,13 +71,13 @@ void FrameSplitter::finish()
     parse(nullptr, 0);
 }
 
-void FrameSplitter::hold(const MediaUnit& unit)
+void FrameSplitter::hold(MediaUnit& unit)
 {
-    // Parsers may read a little beyond the end of what they are given.
+    // Parsers may read a little beyond the end of what they are given; the buffer has room.
     m_heldSize = static_cast<int>(unit.payload.size());
-    m_held.resize(std::size_t(m_heldSize) + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::memcpy(m_held.data(), unit.payload.constData(), std::size_t(m_heldSize));
-    std::memset(m_held.data() + m_heldSize, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    unit.payload.resize(m_heldSize + AV_INPUT_BUFFER_PADDING_SIZE, '\0');
+    m_held.swap(unit.payload);
+    unit.payload.resize(0);
     m_heldPts = unit.pts;
     m_heldDts = unit.dts;
 }
@@ -89,8 +88,8 @@ void FrameSplitter::feedHeld(bool nextBeginsPicture)
         return;
     const int size = std::exchange(m_heldSize, -1);
     m_pesStarts.push_back(PesStart{m_consumed, m_heldPts, m_heldDts});
-    parse(m_held.data(), size,
-          nextBeginsPicture && isOneWholePicture(m_held.data(), std::size_t(size)));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(m_held.constData());
+    parse(data, size, nextBeginsPicture && isOneWholePicture(data, std::size_t(size)));
 }
 
 void FrameSplitter::parse(const std::uint8_t* data, int size, bool wholePicture)

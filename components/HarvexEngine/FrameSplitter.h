@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <functional>
-#include <vector>
 
 struct AVCodecContext;
 struct AVCodecParserContext;
@@ -26,7 +25,9 @@ public:
     FrameSplitter(const FrameSplitter&) = delete;
     FrameSplitter& operator=(const FrameSplitter&) = delete;
 
-    void push(const MediaUnit& unit);
+    // Takes the unit's payload and gives back in its place one it no longer needs (or an empty
+    // one): the bytes stay where they were assembled, without a copy.
+    void push(MediaUnit& unit);
     // The capture ends: the frame the parser holds back (it waits for the next start) goes out.
     void finish();
 
@@ -38,7 +39,7 @@ private:
         std::int64_t dts;
     };
 
-    void hold(const MediaUnit& unit);
+    void hold(MediaUnit& unit);
     // `nextBeginsPicture`: the held video PES ends where a picture ends.
     void feedHeld(bool nextBeginsPicture);
     void parse(const std::uint8_t* data, int size, bool wholePicture = false);
@@ -51,8 +52,8 @@ private:
     AVCodecParserContext* m_parser = nullptr;
     AVCodecContext* m_codec = nullptr;
     std::deque<PesStart> m_pesStarts;
-    std::vector<std::uint8_t> m_held; // the PES not yet fed, with the parser's padding
-    int m_heldSize = -1;              // -1: none held
+    QByteArray m_held;   // the PES not yet fed, followed by the parser's padding
+    int m_heldSize = -1; // -1: none held
     std::int64_t m_heldPts = 0;
     std::int64_t m_heldDts = 0;
     std::int64_t m_consumed = 0; // bytes the parser took so far
