@@ -30,14 +30,18 @@ Bytes16 load(const std::uint8_t* at)
 const std::uint8_t* nextStartCode(const std::uint8_t* from, const std::uint8_t* end)
 {
     const std::uint8_t* at = from;
-    while (end - at >= 34) {
-        const auto found = ((load(at) == 0) & (load(at + 1) == 0) & (load(at + 2) == 1)) |
-                           ((load(at + 16) == 0) & (load(at + 17) == 0) & (load(at + 18) == 1));
+    for (; end - at >= 34; at += 32) {
+        // A 01 after a 00 is rare in a picture's data; each such block is looked at closely.
+        const auto found = ((load(at + 1) == 0) & (load(at + 2) == 1)) |
+                           ((load(at + 17) == 0) & (load(at + 18) == 1));
         std::uint64_t halves[2];
         std::memcpy(halves, &found, sizeof halves);
-        if (halves[0] | halves[1])
-            break;
-        at += 32;
+        if (halves[0] | halves[1]) {
+            for (const std::uint8_t* code = at; code < at + 32; ++code) {
+                if (code[0] == 0 && code[1] == 0 && code[2] == 1)
+                    return code;
+            }
+        }
     }
     for (; end - at >= 3; ++at) {
         if (at[0] == 0 && at[1] == 0 && at[2] == 1)
