@@ -1,12 +1,12 @@
 #include "FrameSplitter.h"
 
 #include "StreamCodec.h"
+#include "WholePicture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -42,35 +42,64 @@ void FrameSplitter::closeParser()
     m_parser = nullptr;
 }
 
-void FrameSplitter::push(const MediaUnit& unit)
+void FrameSplitter::push(MediaUnit& unit)
 {
     if (!m_parser)
         return;
+    const auto* payload = reinterpret_cast<const std::uint8_t*>(unit.payload.constData());
+    if (m_format.isVideo())
+        feedHeld(!unit.afterLoss && beginsPicture(payload, std::size_t(unit.payload.size())));
     if (unit.afterLoss || m_consumed - m_frameEnd > MaxFrameSize) {
         // What the parser holds belongs to data that is gone.
         closeParser();
         openParser();
         m_pesStarts.clear();
         m_frameEnd = m_consumed;
+        m_bytesOut = m_consumed;
         m_afterLoss = true;
     }
-    m_pesStarts.push_back(PesStart{m_consumed, unit.pts, unit.dts});
-    // Parsers may read a little beyond the end of what they are given.
-    m_input.resize(unit.payload.size() + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::memcpy(m_input.data(), unit.payload.constData(), unit.payload.size());
-    std::memset(m_input.data() + unit.payload.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
-    parse(m_input.data(), static_cast<int>(unit.payload.size()));
+    hold(unit);
+    if (!m_format.isVideo())
+        feedHeld(false);
 }
 
 void FrameSplitter::finish()
 {
-    if (m_parser)
-        parse(nullptr, 0);
+    if (!m_parser)
+        return;
+    feedHeld(false);
+    parse(nullptr, 0);
 }
 
-void FrameSplitter::parse(const std::uint8_t* data, int size)
+void FrameSplitter::hold(MediaUnit& unit)
+{
+    // Parsers may read a little beyond the end of what they are given; the buffer has room.
+    m_heldSize = static_cast<int>(unit.payload.size());
+    unit.payload.resize(m_heldSize + AV_INPUT_BUFFER_PADDING_SIZE, '\0');
+    m_held.swap(unit.payload);
+    unit.payload.resize(0);
+    m_heldPts = unit.pts;
+    m_heldDts = unit.dts;
+}
+
+void FrameSplitter::feedHeld(bool nextBeginsPicture)
+{
+    if (m_heldSize < 0)
+        return;
+    const int size = std::exchange(m_heldSize, -1);
+    m_pesStarts.push_back(PesStart{m_consumed, m_heldPts, m_heldDts});
+    const auto* data = reinterpret_cast<const std::uint8_t*>(m_held.constData());
+    parse(data, size, nextBeginsPicture && isOneWholePicture(data, std::size_t(size)));
+}
+
+void FrameSplitter::parse(const std::uint8_t* data, int size, bool wholePicture)
 {
     do {
+        // Only where the parser holds nothing: else it would join what it holds to the picture.
+        if (wholePicture && m_consumed == m_bytesOut)
+            m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        else
+            m_parser->flags &= ~PARSER_FLAG_COMPLETE_FRAMES;
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
         const int used = av_parser_parse2(m_parser, m_codec, &frame, &frameSize, data, size,
@@ -90,6 +119,7 @@ void FrameSplitter::parse(const std::uint8_t* data, int size)
 void FrameSplitter::handOut(const std::uint8_t* data, int size)
 {
     m_frameEnd = m_consumed;
+    m_bytesOut += size;
     const std::int64_t start = m_consumed - size;
     std::optional<PesStart> pes;
     while (!m_pesStarts.empty() && m_pesStarts.front().offset <= start) {

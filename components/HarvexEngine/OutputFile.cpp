@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr qsizetype FlushSize = 256 * 1024;
+// Small enough that the bytes are still in the cache when the system copies them: a larger
+// buffer made the write cost a third more CPU on a busy machine.
+constexpr qsizetype FlushSize = 64 * 1024;
 
 } // namespace
 

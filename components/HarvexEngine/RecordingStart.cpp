@@ -24,7 +24,7 @@ RecordingStart::RecordingStart(int videoPid, const QList<int>& audioPids, Captur
 
 RecordingStart::~RecordingStart() = default;
 
-void RecordingStart::push(int streamId, const MediaUnit& unit)
+void RecordingStart::push(int streamId, MediaUnit& unit)
 {
     if (m_refused.contains(unit.pid))
         return;

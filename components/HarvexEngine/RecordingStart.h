@@ -27,8 +27,8 @@ public:
                    ReportSink& reports);
     ~RecordingStart();
 
-    // The unit stays the caller's.
-    void push(int streamId, const MediaUnit& unit);
+    // The unit stays the caller's; its payload may come back as another, spare buffer.
+    void push(int streamId, MediaUnit& unit);
     // The capture ends: what the parsers and the start hold is written.
     void finish();
 

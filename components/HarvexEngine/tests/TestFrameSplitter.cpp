@@ -15,8 +15,9 @@ QByteArray mp2Frame(char mark)
 }
 
 // An MPEG-2 picture of the given coding type (1 I, 2 P, 3 B), with a slice; the first also
-// with a sequence and a GOP header.
-QByteArray picture(int codingType, bool sequenceStart)
+// with a sequence and a GOP header. With a structure (1 top field, 2 bottom, 3 frame) it has a
+// picture coding extension, else it is a frame as in MPEG-1.
+QByteArray picture(int codingType, bool sequenceStart, int structure = 0)
 {
     QByteArray data;
     if (sequenceStart)
@@ -24,6 +25,8 @@ QByteArray picture(int codingType, bool sequenceStart)
                     "\x00\x00\x01\xB8\x00\x08\x00\x00",
                     20);
     data.append("\x00\x00\x01\x00\x00", 5).append(char(codingType << 3)).append("\xFF\xF8", 2);
+    if (structure)
+        data.append("\x00\x00\x01\xB5\x8F\xFF", 6).append(char(0xF0 | structure)).append('\x80');
     data.append("\x00\x00\x01\x01", 4).append(QByteArray(200, char(0x55)));
     return data;
 }
@@ -61,6 +64,8 @@ class TestFrameSplitter : public QObject
 private slots:
     void audioFramesTakeTheTimeOfTheirPes();
     void picturesOfOnePesAreTimedInTurn();
+    void picturesComeOutWholeWhateverTheirPes_data();
+    void picturesComeOutWholeWhateverTheirPes();
 };
 
 void TestFrameSplitter::audioFramesTakeTheTimeOfTheirPes()
@@ -112,6 +117,54 @@ void TestFrameSplitter::picturesOfOnePesAreTimedInTurn()
     QCOMPARE(split.frames[2].picture.type, PictureInfo::Type::P);
     QCOMPARE(split.frames[2].dts, 10800);
     QCOMPARE(split.frames[2].pts, 21600);
+}
+
+void TestFrameSplitter::picturesComeOutWholeWhateverTheirPes_data()
+{
+    // PES payloads, and the pictures that must come out of them, to the byte. Each PES is
+    // stamped with the time of the first picture that starts in it, at 3600 ticks a picture.
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QList<QByteArray>>("pictures");
+
+    const QByteArray i = picture(1, true);
+    const QByteArray p = picture(2, false);
+    const QByteArray q = picture(2, false) + QByteArray(3, '\0'); // zero stuffing at its end
+    const QByteArray top = picture(2, false, 1);
+    const QByteArray bottom = picture(2, false, 2);
+    QTest::newRow("one a PES") << QList{i, p, q, p} << QList{i, p, q, p};
+    QTest::newRow("two in one PES between single ones")
+        << QList{i, p + q, p, q, p} << QList{i, p, q, p, q, p};
+    QTest::newRow("one split over two PES with a timestamp each")
+        << QList{i, p.left(100), p.mid(100) + q, p} << QList{i, p, q, p};
+    QTest::newRow("fields in PES of their own")
+        << QList{i, top, bottom, p, q} << QList{i, top + bottom, p, q};
+}
+
+void TestFrameSplitter::picturesComeOutWholeWhateverTheirPes()
+{
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QList<QByteArray>, pictures);
+    constexpr std::int64_t PictureTicks = 3600;
+    Split split(0xE0, payloads.first());
+    qsizetype fed = 0;
+    qsizetype picture = 0;
+    std::int64_t pictureStart = 0;
+    for (const QByteArray& payload : payloads) {
+        while (pictureStart < fed && picture < pictures.size())
+            pictureStart += pictures[picture++].size();
+        // A PES with no picture start of its own keeps a time the splitter must not use.
+        const std::int64_t pts =
+            pictureStart < fed + payload.size() ? (picture + 1) * PictureTicks : 1;
+        split.push(payload, pts, pts);
+        fed += payload.size();
+    }
+    split.splitter.finish();
+
+    QCOMPARE(split.frames.size(), pictures.size());
+    for (qsizetype n = 0; n < pictures.size(); ++n) {
+        QCOMPARE(split.frames[n].payload, pictures[n]);
+        QCOMPARE(split.frames[n].pts, (n + 1) * PictureTicks);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrameSplitter)
