@@ -26,7 +26,8 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
       m_listener(settings, m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
-        const QString recorded = engine.FileSystemInfo()->sItem("1");
+        const QString recorded =
+            engine.FileSystemInfo()->sItem(TevoxEngine10::tableKey(TevoxEngine10::M2PFile));
         if (settings->nItem("StartMPEG2Encoder") == 1 && programStreamWritten(recorded))
             basTevoxD2s::StartEncoderChain(recorded, 1, *settings);
     });

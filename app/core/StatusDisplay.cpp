@@ -68,8 +68,8 @@ void StatusDisplay::notifyEnded()
 QString StatusDisplay::programmeText() const
 {
     const auto stream = m_engine ? m_engine->StreamInfo() : nullptr;
-    const QString title = stream ? stream->sItem("2") : QString();
-    const QString channel = stream ? stream->sItem("1") : QString();
+    const QString title = stream ? stream->sItem(tableKey(EPGTitle)) : QString();
+    const QString channel = stream ? stream->sItem(tableKey(ChannelName)) : QString();
     return title + " von " + channel;
 }
 
