@@ -16,25 +16,53 @@ int createFolder(const QString& path)
 
 int writeFile(const QString& path, const QByteArray& bytes)
 {
+    int error = 0;
+    const int descriptor = openNewFile(path, error);
+    if (descriptor < 0)
+        return error;
+    qsizetype done = 0;
+    error = writeAll(descriptor, bytes.constData(), bytes.size(), done);
+    const int closeError = closeFile(descriptor);
+    return error != 0 ? error : closeError;
+}
+
+int openNewFile(const QString& path, int& error)
+{
     // O_EXCL with O_CREAT never follows a link at the last step; O_NOFOLLOW says so twice.
     const int descriptor = ::open(QFile::encodeName(path).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return errno;
-    int error = 0;
-    for (qsizetype done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t written =
-            ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    error = descriptor < 0 ? errno : 0;
+    return descriptor;
+}
+
+int writeAll(int descriptor, const char* data, qsizetype size, qsizetype& done)
+{
+    done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(descriptor, data + done, static_cast<size_t>(size - done));
         if (written > 0)
             done += written;
         else if (written == 0)
-            error = ENOSPC;
+            return ENOSPC; // a write that takes nothing without an error: the file cannot grow
         else if (errno != EINTR)
-            error = errno;
+            return errno;
     }
-    if (::close(descriptor) != 0 && error == 0)
-        error = errno;
-    return error;
+    return 0;
+}
+
+bool truncateFile(int descriptor, qint64 size)
+{
+    return ::ftruncate(descriptor, size) == 0;
+}
+
+int closeFile(int descriptor)
+{
+    return ::close(descriptor) == 0 ? 0 : errno;
+}
+
+void removeFile(const QString& path)
+{
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 } // namespace NewFiles

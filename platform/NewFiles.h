@@ -14,4 +14,16 @@ int createFolder(const QString& path);
 // place. 0, or the system error number (EEXIST for a taken name).
 int writeFile(const QString& path, const QByteArray& bytes);
 
+// The steps of writeFile for a file that is written piece by piece. A descriptor, or -1 with
+// the system error number in `error`.
+int openNewFile(const QString& path, int& error);
+// Writes all `size` bytes; 0, or the system error number (ENOSPC for a file that cannot grow).
+// `done` tells how many got through.
+int writeAll(int descriptor, const char* data, qsizetype size, qsizetype& done);
+// Cuts the file to `size`; false when the system refuses.
+bool truncateFile(int descriptor, qint64 size);
+// 0, or the system error number.
+int closeFile(int descriptor);
+void removeFile(const QString& path);
+
 } // namespace NewFiles

@@ -1,12 +1,9 @@
 #include "OutputFile.h"
 
+#include "NewFiles.h"
 #include "SystemErrorText.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,12 +26,11 @@ OutputFile::~OutputFile()
 bool OutputFile::create(bool* exists)
 {
     *exists = false;
-    // The system's own calls, so that the error number behind a failure is at hand.
-    m_descriptor = ::open(QFile::encodeName(m_path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The platform's calls, so that the error number behind a failure is at hand.
+    int error = 0;
+    m_descriptor = NewFiles::openNewFile(m_path, error);
     if (m_descriptor >= 0)
         return true;
-    const int error = errno;
     *exists = error == EEXIST;
     return fail(error);
 }
@@ -52,21 +48,13 @@ bool OutputFile::flush()
     if (m_failed)
         return false;
     qsizetype done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t written =
-            ::write(m_descriptor, m_buffer.constData() + done, std::size_t(m_buffer.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            // A write that takes nothing without an error is a file that cannot grow.
-            const int error = written < 0 ? errno : ENOSPC;
-            // Only whole units stay: cut what part of this buffer got through. Nothing is
-            // written after a failure, so where the descriptor points no longer matters.
-            if (::ftruncate(m_descriptor, m_committed) != 0)
-                m_committed += done; // the part stays, and size() says so
-            return fail(error);
-        }
-        done += written;
+    const int error = NewFiles::writeAll(m_descriptor, m_buffer.constData(), m_buffer.size(), done);
+    if (error != 0) {
+        // Only whole units stay: cut what part of this buffer got through. Nothing is written
+        // after a failure, so where the descriptor points no longer matters.
+        if (!NewFiles::truncateFile(m_descriptor, m_committed))
+            m_committed += done; // the part stays, and size() says so
+        return fail(error);
     }
     m_committed += done;
     m_buffer.resize(0); // keeps the allocation
@@ -78,7 +66,7 @@ void OutputFile::close()
     if (m_descriptor < 0)
         return;
     flush();
-    ::close(m_descriptor);
+    NewFiles::closeFile(m_descriptor);
     m_descriptor = -1;
 }
 
@@ -86,9 +74,9 @@ void OutputFile::discard()
 {
     if (m_descriptor < 0)
         return;
-    ::close(m_descriptor);
+    NewFiles::closeFile(m_descriptor);
     m_descriptor = -1;
-    ::unlink(QFile::encodeName(m_path).constData());
+    NewFiles::removeFile(m_path);
 }
 
 bool OutputFile::fail(int errorNumber)
