@@ -1,12 +1,12 @@
 // Connecting to the receiver: probe, information texts, greeting, clock; the farewell at the end.
 #include "clsTevoxEngine.h"
 
-#include "ComError.h"
-#include "HostProbe.h"
-#include "HttpGetter.h"
+#include "ZedBasicObjects/ComError.h"
+#include "components/ReceiverWeb/HostProbe.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 #include "ReceiverDateTime.h"
 #include "ReceiverText.h"
-#include "Variant.h"
+#include "ZedBasicObjects/Variant.h"
 #include "basTevoxEngineFunctions.h"
 
 using namespace TevoxEngine10;

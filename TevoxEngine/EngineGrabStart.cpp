@@ -2,14 +2,14 @@
 // capture, EPG text.
 #include "clsTevoxEngine.h"
 
-#include "CaptureRequest.h"
-#include "ComError.h"
-#include "NewFiles.h"
+#include "components/HarvexEngine/CaptureRequest.h"
+#include "ZedBasicObjects/ComError.h"
+#include "platform/NewFiles.h"
 #include "NewTextFile.h"
 #include "ReceiverText.h"
 #include "RecordingNames.h"
-#include "SystemErrorText.h"
-#include "Variant.h"
+#include "platform/SystemErrorText.h"
+#include "ZedBasicObjects/Variant.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "NewTextFile.h"
 
-#include "NewFiles.h"
+#include "platform/NewFiles.h"
 #include "RecordingNames.h"
 
 #include <cerrno>

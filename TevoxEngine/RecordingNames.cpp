@@ -1,6 +1,6 @@
 #include "RecordingNames.h"
 
-#include "RegionalSettings.h"
+#include "platform/RegionalSettings.h"
 
 #include <algorithm>
 #include <iterator>

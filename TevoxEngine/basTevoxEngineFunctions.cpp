@@ -1,7 +1,7 @@
 #include "basTevoxEngineFunctions.h"
 
-#include "ComError.h"
-#include "SystemClock.h"
+#include "ZedBasicObjects/ComError.h"
+#include "platform/SystemClock.h"
 
 namespace basTevoxEngineFunctions {
 

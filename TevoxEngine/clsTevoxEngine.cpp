@@ -1,12 +1,12 @@
 #include "clsTevoxEngine.h"
 
-#include "ComError.h"
-#include "CreateObject.h"
+#include "ZedBasicObjects/ComError.h"
+#include "ZedBasicObjects/CreateObject.h"
 #include "NewTextFile.h"
 #include "ReceiverText.h"
-#include "RegionalSettings.h"
-#include "SystemErrorText.h"
-#include "UserNotifier.h"
+#include "platform/RegionalSettings.h"
+#include "platform/SystemErrorText.h"
+#include "platform/UserNotifier.h"
 
 using namespace TevoxEngine10;
 

@@ -2,10 +2,10 @@
 
 #include "TevoxEngineTypes.h"
 
-#include "ComObject.h"
-#include "HarvexCapture.h"
+#include "ZedBasicObjects/ComObject.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 #include "ProgrammeValues.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "ProgramKind.h"
 
-#include "GuiMain.h"
-#include "HeadlessMain.h"
-#include "InstanceLock.h"
+#include "app/ui/GuiMain.h"
+#include "app/core/HeadlessMain.h"
+#include "app/core/InstanceLock.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "ProgramKind.h"
 
-#include "HeadlessMain.h"
+#include "app/core/HeadlessMain.h"
 
 // Built without widgets: every run is headless.
 bool runsHeadless(bool)

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
-#include "InstanceLock.h"
+#include "app/core/CommandLine.h"
+#include "app/core/InstanceLock.h"
 #include "ProgramKind.h"
-#include "Registry.h"
-#include "TerminationSignals.h"
+#include "platform/Registry.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 

@@ -13,7 +13,6 @@ function(tevox_add_tests)
         set(target ${test_name})
         add_executable(${target} ${test_file} ${ARG_SOURCES})
         target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
-        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         add_test(NAME ${target} COMMAND ${target})
         set_tests_properties(${target} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;TEVOX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENV}"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemClock.h"
+#include "platform/SystemClock.h"
 
 // Stands in for the PC clock: remembers what it was set to, or refuses.
 class FakeClock : public SystemClock

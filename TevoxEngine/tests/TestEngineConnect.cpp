@@ -1,8 +1,8 @@
-#include "ComError.h"
-#include "DboxSimProcess.h"
+#include "ZedBasicObjects/ComError.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "FakeClock.h"
-#include "FreeLoopback.h"
-#include "clsTevoxEngine.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "ComError.h"
-#include "DboxSimProcess.h"
+#include "ZedBasicObjects/ComError.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "FakeClock.h"
-#include "FreeLoopback.h"
-#include "RecordingNames.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
+#include "TevoxEngine/RecordingNames.h"
 #include "RecordingNotifier.h"
-#include "clsTevoxEngine.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

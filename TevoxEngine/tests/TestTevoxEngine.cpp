@@ -1,8 +1,8 @@
 #include "../../components/ReceiverWeb/tests/LoopbackServer.h"
-#include "ComError.h"
-#include "FreeLoopback.h"
+#include "ZedBasicObjects/ComError.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 #include "RecordingNotifier.h"
-#include "clsTevoxEngine.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QDir>
 #include <QFileInfo>

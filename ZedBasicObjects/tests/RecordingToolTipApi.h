@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolTipWindowApi.h"
+#include "ZedBasicObjects/ToolTipWindowApi.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "Collection.h"
-#include "ComError.h"
+#include "ZedBasicObjects/Collection.h"
+#include "ZedBasicObjects/ComError.h"
 #include "VariantTestSupport.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "ComError.h"
-#include "CreateObject.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/ComError.h"
+#include "ZedBasicObjects/CreateObject.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QtTest>
 

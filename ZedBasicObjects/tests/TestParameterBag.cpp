@@ -1,5 +1,5 @@
 #include "VariantTestSupport.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QtTest>
 

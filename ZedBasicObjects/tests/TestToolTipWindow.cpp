@@ -1,6 +1,6 @@
-#include "ToolTipWindow.h"
-#include "WindowHandles.h"
-#include "clsZedToolTip.h"
+#include "ZedBasicObjects/ToolTipWindow.h"
+#include "ZedBasicObjects/WindowHandles.h"
+#include "ZedBasicObjects/clsZedToolTip.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "CreateObject.h"
+#include "ZedBasicObjects/CreateObject.h"
 #include "RecordingToolTipApi.h"
-#include "clsZedToolTip.h"
+#include "ZedBasicObjects/clsZedToolTip.h"
 
 #include <QTest>
 

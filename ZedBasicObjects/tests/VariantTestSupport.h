@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Variant.h"
+#include "ZedBasicObjects/Variant.h"
 
 #include <QLocale>
 #include <QMetaType>

@@ -1,4 +1,4 @@
-#include "CaptionText.h"
+#include "ZedButtonControl/CaptionText.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "basZedButton.h"
+#include "ZedButtonControl/basZedButton.h"
 
 #include <QImage>
 #include <QPainter>

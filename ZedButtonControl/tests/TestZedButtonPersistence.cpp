@@ -1,4 +1,4 @@
-#include "PropertyBag.h"
+#include "ZedButtonControl/PropertyBag.h"
 #include "ZedButtonFixture.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // Mouse events go through the window, as the window system delivers them, so captures count.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "ZedButton.h"
+#include "ZedButtonControl/ZedButton.h"
 
 #include <QApplication>
 #include <QImage>

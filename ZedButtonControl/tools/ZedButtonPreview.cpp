@@ -1,6 +1,6 @@
 // Draws a row of buttons in their looks into a PNG, to look at the button as a user sees it:
 //   QT_QPA_PLATFORM=offscreen zedbutton-preview row.png
-#include "ZedButton.h"
+#include "ZedButtonControl/ZedButton.h"
 
 #include <QApplication>
 #include <QIcon>

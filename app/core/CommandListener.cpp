@@ -1,10 +1,10 @@
 #include "CommandListener.h"
 
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 #include "ReceiverAddress.h"
 #include "ReceiverCommand.h"
-#include "SystemErrorText.h"
-#include "UserNotifier.h"
+#include "platform/SystemErrorText.h"
+#include "platform/UserNotifier.h"
 
 #include <QScopeGuard>
 

@@ -2,8 +2,8 @@
 
 #include "RejectedPeers.h"
 #include "StatusDisplay.h"
-#include "WinsockControl.h"
-#include "clsTevoxEngine.h"
+#include "platform/WinsockControl.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QObject>
 #include <QTimer>

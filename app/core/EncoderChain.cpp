@@ -1,7 +1,7 @@
 #include "EncoderChain.h"
 
 #include "ShellOpener.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "ProgramObjects.h"
 #include "RecordingServer.h"
 #include "SettingsStore.h"
-#include "TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 #include "modDBox2.h"
 
 #include <QCoreApplication>

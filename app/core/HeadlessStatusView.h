@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StatusView.h"
-#include "UserNotifier.h"
+#include "platform/UserNotifier.h"
 
 #include <cstdio>
 

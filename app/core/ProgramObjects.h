@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clsTevoxEngine.h"
-#include "clsZedParameterBag.h"
+#include "TevoxEngine/clsTevoxEngine.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <memory>
 

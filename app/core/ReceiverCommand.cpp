@@ -1,6 +1,6 @@
 #include "ReceiverCommand.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

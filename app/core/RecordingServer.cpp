@@ -1,7 +1,7 @@
 #include "RecordingServer.h"
 
 #include "EncoderChain.h"
-#include "HarvexCapture.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 #include "ProgramObjects.h"
 #include "SettingsCheck.h"
 #include "SettingsStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommandListener.h"
-#include "Registry.h"
+#include "platform/Registry.h"
 #include "StatusDisplay.h"
 
 #include <QObject>

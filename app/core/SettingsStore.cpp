@@ -1,7 +1,7 @@
 #include "SettingsStore.h"
 
-#include "Variant.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/Variant.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 namespace {
 

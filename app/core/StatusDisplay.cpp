@@ -1,6 +1,6 @@
 #include "StatusDisplay.h"
 
-#include "Collection.h"
+#include "ZedBasicObjects/Collection.h"
 
 using namespace TevoxEngine10;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StatusView.h"
-#include "clsTevoxEngine.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QMap>
 #include <QObject>

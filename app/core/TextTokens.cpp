@@ -1,6 +1,6 @@
 #include "TextTokens.h"
 
-#include "Variant.h"
+#include "ZedBasicObjects/Variant.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "basTevoxD2s.h"
 
-#include "CodePage.h"
-#include "ProfileStrings.h"
+#include "platform/CodePage.h"
+#include "platform/ProfileStrings.h"
 #include "ProgramFolder.h"
-#include "Variant.h"
-#include "clsZedParameterBag.h"
+#include "ZedBasicObjects/Variant.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusView.h"
+#include "app/core/StatusView.h"
 
 #include <QList>
 #include <QPair>

@@ -1,14 +1,14 @@
-#include "DboxSimProcess.h"
-#include "EncoderChain.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
+#include "app/core/EncoderChain.h"
 #include "FakeStatusView.h"
 #include "FileContents.h"
-#include "HarvexCapture.h"
-#include "ProgramFolder.h"
-#include "ProgramObjects.h"
+#include "components/HarvexEngine/HarvexCapture.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/ProgramObjects.h"
 #include "ReceiverCommandTexts.h"
-#include "RecordingServer.h"
-#include "SettingsStore.h"
-#include "UserNotifier.h"
+#include "app/core/RecordingServer.h"
+#include "app/core/SettingsStore.h"
+#include "platform/UserNotifier.h"
 
 #include <QEventLoop>
 #include <QTcpServer>

@@ -1,10 +1,10 @@
-#include "EncoderChain.h"
+#include "app/core/EncoderChain.h"
 #include "FileContents.h"
-#include "ProfileStrings.h"
-#include "ProgramFolder.h"
-#include "ShellOpener.h"
-#include "basTevoxD2s.h"
-#include "clsZedParameterBag.h"
+#include "platform/ProfileStrings.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/ShellOpener.h"
+#include "app/core/basTevoxD2s.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QDir>
 #include <QFile>

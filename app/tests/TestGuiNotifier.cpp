@@ -1,4 +1,4 @@
-#include "GuiNotifier.h"
+#include "app/ui/GuiNotifier.h"
 
 #include <QApplication>
 #include <QMessageBox>

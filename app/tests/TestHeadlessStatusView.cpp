@@ -1,4 +1,4 @@
-#include "HeadlessStatusView.h"
+#include "app/core/HeadlessStatusView.h"
 
 #include <QTest>
 

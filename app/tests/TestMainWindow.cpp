@@ -1,6 +1,6 @@
-#include "ProgramObjects.h"
-#include "TrayShell.h"
-#include "frmTevoxMain.h"
+#include "app/core/ProgramObjects.h"
+#include "trayicon/TrayShell.h"
+#include "app/ui/frmTevoxMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ReceiverCommand.h"
+#include "app/core/ReceiverCommand.h"
 #include "ReceiverCommandTexts.h"
 
 #include <QTest>

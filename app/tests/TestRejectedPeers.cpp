@@ -1,4 +1,4 @@
-#include "RejectedPeers.h"
+#include "app/core/RejectedPeers.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "Registry.h"
-#include "SettingsCheck.h"
-#include "SettingsStore.h"
-#include "clsZedParameterBag.h"
+#include "platform/Registry.h"
+#include "app/core/SettingsCheck.h"
+#include "app/core/SettingsStore.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QDir>
 #include <QFile>

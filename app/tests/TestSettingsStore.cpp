@@ -1,7 +1,7 @@
-#include "Registry.h"
-#include "SettingsStore.h"
-#include "Variant.h"
-#include "clsZedParameterBag.h"
+#include "platform/Registry.h"
+#include "app/core/SettingsStore.h"
+#include "ZedBasicObjects/Variant.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QTemporaryDir>
 #include <QTest>

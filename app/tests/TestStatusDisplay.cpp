@@ -1,5 +1,5 @@
 #include "FakeStatusView.h"
-#include "StatusDisplay.h"
+#include "app/core/StatusDisplay.h"
 
 #include <QTest>
 

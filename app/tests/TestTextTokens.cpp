@@ -1,5 +1,5 @@
-#include "TextTokens.h"
-#include "Variant.h"
+#include "app/core/TextTokens.h"
+#include "ZedBasicObjects/Variant.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -2,11 +2,11 @@
 
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
-#include "ProgramObjects.h"
-#include "SettingsStore.h"
-#include "TerminationSignals.h"
+#include "app/core/ProgramObjects.h"
+#include "app/core/SettingsStore.h"
+#include "platform/TerminationSignals.h"
 #include "frmTevoxMain.h"
-#include "modDBox2.h"
+#include "app/core/modDBox2.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserNotifier.h"
+#include "platform/UserNotifier.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "frmTevoxMain.h"
 
 #include "TevoxPictures.h"
-#include "TrayShell.h"
-#include "ctlZedTrayIcon.h"
+#include "trayicon/TrayShell.h"
+#include "trayicon/ctlZedTrayIcon.h"
 #include "frmTevoxSplash.h"
 
 #include <QApplication>

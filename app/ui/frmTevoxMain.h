@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordingServer.h"
-#include "StatusView.h"
+#include "app/core/RecordingServer.h"
+#include "app/core/StatusView.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 //   bench_capture [--minutes 30] [--dir FOLDER]
 // Build in a release tree; the figures of a sanitizer build say nothing.
 #include "ChildProcess.h"
-#include "StreamServer.h"
+#include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "CaptureRequest.h"
 
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CaptureTexts.h"
 
 #include "CaptureRequest.h"
-#include "SystemErrorText.h"
+#include "platform/SystemErrorText.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -1,7 +1,7 @@
 #include "ElementaryStreamWriter.h"
 
 #include "CaptureTexts.h"
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 #include "SilentAudio.h"
 
 ElementaryStreamWriter::ElementaryStreamWriter(int videoPid, const QString& videoPath, int audioPid,

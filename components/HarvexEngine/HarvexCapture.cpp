@@ -1,7 +1,7 @@
 #include "HarvexCapture.h"
 
 #include "CaptureRequest.h"
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 #include "ElementaryStreamWriter.h"
 #include "HarvexProcess.h"
 #include "ProgramStreamWriter.h"

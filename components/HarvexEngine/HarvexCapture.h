@@ -3,8 +3,8 @@
 #include "IHarvexProcess.h"
 #include "IHarvexProcessCallback.h"
 
-#include "ComObject.h"
-#include "Variant.h"
+#include "ZedBasicObjects/ComObject.h"
+#include "ZedBasicObjects/Variant.h"
 
 #include <QString>
 

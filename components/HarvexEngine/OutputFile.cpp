@@ -1,7 +1,7 @@
 #include "OutputFile.h"
 
-#include "NewFiles.h"
-#include "SystemErrorText.h"
+#include "platform/NewFiles.h"
+#include "platform/SystemErrorText.h"
 
 #include <cerrno>
 

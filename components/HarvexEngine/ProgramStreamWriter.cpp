@@ -1,7 +1,7 @@
 #include "ProgramStreamWriter.h"
 
 #include "CaptureTexts.h"
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 #include "HarvexCapture.h"
 #include "ProgramStreamTail.h"
 #include "StreamCodec.h"

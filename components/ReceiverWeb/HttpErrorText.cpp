@@ -1,6 +1,6 @@
 #include "HttpErrorText.h"
 
-#include "SystemErrorText.h"
+#include "platform/SystemErrorText.h"
 
 namespace HttpErrorText {
 

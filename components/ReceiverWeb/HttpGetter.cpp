@@ -1,7 +1,7 @@
 #include "HttpGetter.h"
 
-#include "CodePage.h"
-#include "ComError.h"
+#include "platform/CodePage.h"
+#include "ZedBasicObjects/ComError.h"
 #include "HttpErrorText.h"
 #include "UrlEscaping.h"
 

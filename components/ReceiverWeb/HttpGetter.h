@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 
 #include <QString>
 

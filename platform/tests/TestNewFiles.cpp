@@ -1,4 +1,4 @@
-#include "NewFiles.h"
+#include "platform/NewFiles.h"
 
 #include <QDir>
 #include <QFile>

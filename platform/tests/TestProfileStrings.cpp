@@ -1,4 +1,4 @@
-#include "ProfileStrings.h"
+#include "platform/ProfileStrings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DboxSimProcess.h"
-#include "FreeLoopback.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "DboxSimProcess.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "EndToEnd.h"
-#include "GuiNotifier.h"
-#include "ProgramObjects.h"
-#include "SettingsStore.h"
-#include "ctlZedTrayIcon.h"
-#include "frmTevoxMain.h"
+#include "app/ui/GuiNotifier.h"
+#include "app/core/ProgramObjects.h"
+#include "app/core/SettingsStore.h"
+#include "trayicon/ctlZedTrayIcon.h"
+#include "app/ui/frmTevoxMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DboxSimProcess.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "EndToEnd.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "CommandSender.h"
 #include "Console.h"
 #include "ReceiverCommand.h"
-#include "StreamServer.h"
+#include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QCommandLineParser>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 #include "ControlAnswers.h"
 #include "Programme.h"
-#include "StreamServerOptions.h"
+#include "tools/dboxsim/stream/StreamServerOptions.h"
 
 #include <QHostAddress>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Programme.h"
-#include "StreamServerOptions.h"
+#include "tools/dboxsim/stream/StreamServerOptions.h"
 
 #include <QCommandLineParser>
 #include <QHostAddress>

@@ -4,7 +4,7 @@
 #include "ConsoleInput.h"
 #include "ControlServer.h"
 #include "SimOptions.h"
-#include "StreamServer.h"
+#include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrayShell.h"
+#include "trayicon/TrayShell.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "QtTrayShell.h"
+#include "trayicon/QtTrayShell.h"
 #include "TrayEventLog.h"
-#include "ctlZedTrayIcon.h"
+#include "trayicon/ctlZedTrayIcon.h"
 
 #include <QPixmap>
 #include <QSystemTrayIcon>

@@ -1,6 +1,6 @@
 #include "RecordingTrayShell.h"
 #include "TrayEventLog.h"
-#include "ctlZedTrayIcon.h"
+#include "trayicon/ctlZedTrayIcon.h"
 
 #include <QPixmap>
 #include <QTest>

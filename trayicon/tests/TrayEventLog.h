@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ctlZedTrayIcon.h"
+#include "trayicon/ctlZedTrayIcon.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HarvexCapture.h"
-#include "IHarvexProcessCallback.h"
-#include "StreamServer.h"
+#include "components/HarvexEngine/HarvexCapture.h"
+#include "components/HarvexEngine/IHarvexProcessCallback.h"
+#include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QElapsedTimer>
 #include <QList>

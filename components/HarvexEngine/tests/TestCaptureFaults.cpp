@@ -1,5 +1,5 @@
 #include "CaptureFixture.h"
-#include "FreeLoopback.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "CaptureRequest.h"
-#include "ComError.h"
-#include "HarvexCapture.h"
-#include "PesAssembler.h"
-#include "TimestampLine.h"
-#include "TsResync.h"
+#include "components/HarvexEngine/CaptureRequest.h"
+#include "ZedBasicObjects/ComError.h"
+#include "components/HarvexEngine/HarvexCapture.h"
+#include "components/HarvexEngine/PesAssembler.h"
+#include "components/HarvexEngine/TimestampLine.h"
+#include "components/HarvexEngine/TsResync.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "CleanStart.h"
+#include "components/HarvexEngine/CleanStart.h"
 
 #include <QTest>
 

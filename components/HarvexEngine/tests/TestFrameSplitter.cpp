@@ -1,4 +1,4 @@
-#include "FrameSplitter.h"
+#include "components/HarvexEngine/FrameSplitter.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "CaptureFixture.h"
-#include "FreeLoopback.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
-#include "ComError.h"
-#include "HarvexCapture.h"
+#include "ZedBasicObjects/ComError.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

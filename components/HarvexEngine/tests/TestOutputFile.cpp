@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "components/HarvexEngine/OutputFile.h"
 
 #include <QDir>
 #include <QFile>

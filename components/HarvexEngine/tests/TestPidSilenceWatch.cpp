@@ -1,5 +1,5 @@
-#include "PidSilenceWatch.h"
-#include "ReportSink.h"
+#include "components/HarvexEngine/PidSilenceWatch.h"
+#include "components/HarvexEngine/ReportSink.h"
 
 #include <QStringList>
 #include <QTest>

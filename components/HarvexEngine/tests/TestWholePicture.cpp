@@ -1,4 +1,4 @@
-#include "WholePicture.h"
+#include "components/HarvexEngine/WholePicture.h"
 
 #include <QTest>
 

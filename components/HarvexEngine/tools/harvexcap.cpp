@@ -6,8 +6,8 @@
 // It stops after --seconds or on SIGINT/SIGTERM. Lines: "M <message>", "S <name>: <state>",
 // "D <1 when data flows again, 0 when it stopped>",
 // "F <milliseconds from the start call to the first byte on disk>".
-#include "ComError.h"
-#include "HarvexCapture.h"
+#include "ZedBasicObjects/ComError.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "HostProbe.h"
+#include "components/ReceiverWeb/HostProbe.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -1,7 +1,7 @@
-#include "HttpGetter.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 #include "LoopbackServer.h"
 
-#include "ComError.h"
+#include "ZedBasicObjects/ComError.h"
 
 #include <QElapsedTimer>
 #include <QTest>

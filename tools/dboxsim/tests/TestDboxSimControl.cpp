@@ -1,5 +1,5 @@
-#include "DboxSimProcess.h"
-#include "FreeLoopback.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
