@@ -1,13 +1,13 @@
 // Connecting to the receiver: probe, information texts, greeting, clock; the farewell at the end.
 #include "clsTevoxEngine.h"
 
-#include "ZedBasicObjects/ComError.h"
-#include "components/ReceiverWeb/HostProbe.h"
-#include "components/ReceiverWeb/HttpGetter.h"
 #include "ReceiverDateTime.h"
 #include "ReceiverText.h"
+#include "ZedBasicObjects/ComError.h"
 #include "ZedBasicObjects/Variant.h"
 #include "basTevoxEngineFunctions.h"
+#include "components/ReceiverWeb/HostProbe.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 
 using namespace TevoxEngine10;
 
@@ -66,7 +66,8 @@ bool clsTevoxEngine::Connect()
 
     const auto syncTime = Variant(m_settings->sItem("TevoxSyncTime")).toLong();
     if (!syncTime)
-        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
+        throw ComError(TypeMismatch,
+                       QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
     if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(GetDBoxDateTime()))
         OnMessage(QStringLiteral(
             "Die Uhrzeit des PCs konnte nicht gestellt werden (keine Berechtigung)."));

@@ -2,14 +2,14 @@
 // capture, EPG text.
 #include "clsTevoxEngine.h"
 
-#include "components/HarvexEngine/CaptureRequest.h"
-#include "ZedBasicObjects/ComError.h"
-#include "platform/NewFiles.h"
 #include "NewTextFile.h"
 #include "ReceiverText.h"
 #include "RecordingNames.h"
-#include "platform/SystemErrorText.h"
+#include "ZedBasicObjects/ComError.h"
 #include "ZedBasicObjects/Variant.h"
+#include "components/HarvexEngine/CaptureRequest.h"
+#include "platform/NewFiles.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,7 +108,7 @@ void clsTevoxEngine::checkCapture(const ProgrammeValues& programme, int streamTy
     const auto videoPid = Variant(programme.videoPid).toLong();
     if (!videoPid)
         throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
-                               .arg(ReceiverText::oneLine(programme.videoPid)));
+                                         .arg(ReceiverText::oneLine(programme.videoPid)));
     // The capture's own check of its arguments, made before anything is stopped.
     CaptureRequest::parse(m_settings->sItem("DBoxIPAdress"), std::int32_t(*videoPid),
                           Variant(programme.audioPids), HarvexCapture::Timing{});
@@ -127,8 +127,9 @@ QString clsTevoxEngine::grabFolder() const
     // One level only: a folder on a disk that is not mounted must not appear on the system disk.
     const int error = existing.exists() ? ENOTDIR : NewFiles::createFolder(folder);
     if (error != 0)
-        throw ComError(PathAccessError, QStringLiteral("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
-                               .arg(folder, systemErrorText(error)));
+        throw ComError(PathAccessError,
+                       QStringLiteral("Der Aufnahmeordner %1 kann nicht angelegt werden: %2")
+                           .arg(folder, systemErrorText(error)));
     return folder;
 }
 

@@ -1,7 +1,7 @@
 #include "NewTextFile.h"
 
-#include "platform/NewFiles.h"
 #include "RecordingNames.h"
+#include "platform/NewFiles.h"
 
 #include <cerrno>
 

@@ -18,7 +18,8 @@ QString GetXMLValue(const QString& sXMLData, const QString& tag)
     const qsizetype length = closing - start;
     if (opening < 0 || closing < 0 || length < 0)
         throw ComError(
-            InvalidArgument, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: <%1>").arg(tag));
+            InvalidArgument,
+            QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: <%1>").arg(tag));
     return sXMLData.mid(start, length);
 }
 

@@ -1,9 +1,9 @@
 #include "clsTevoxEngine.h"
 
-#include "ZedBasicObjects/ComError.h"
-#include "ZedBasicObjects/CreateObject.h"
 #include "NewTextFile.h"
 #include "ReceiverText.h"
+#include "ZedBasicObjects/ComError.h"
+#include "ZedBasicObjects/CreateObject.h"
 #include "platform/RegionalSettings.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
@@ -42,7 +42,8 @@ void clsTevoxEngine::requireInit() const
 {
     if (!m_settings)
         throw ComError(
-            ObjectNotSet, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
+            ObjectNotSet,
+            QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
 }
 
 void clsTevoxEngine::announce(TevoxEngine10::ConnectionState state)
@@ -72,7 +73,8 @@ void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
 {
     if (!m_stateTable)
         throw ComError(
-            ObjectNotSet, QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
+            ObjectNotSet,
+            QStringLiteral("Objektvariable nicht festgelegt: Init wurde nicht aufgerufen"));
     m_stateTable->setSItem(sName, sState);
 }
 

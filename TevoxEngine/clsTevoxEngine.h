@@ -2,10 +2,10 @@
 
 #include "TevoxEngineTypes.h"
 
-#include "ZedBasicObjects/ComObject.h"
-#include "components/HarvexEngine/HarvexCapture.h"
 #include "ProgrammeValues.h"
+#include "ZedBasicObjects/ComObject.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "ProgramKind.h"
 
-#include "app/ui/GuiMain.h"
 #include "app/core/HeadlessMain.h"
 #include "app/core/InstanceLock.h"
+#include "app/ui/GuiMain.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
+#include "ProgramKind.h"
 #include "app/core/CommandLine.h"
 #include "app/core/InstanceLock.h"
-#include "ProgramKind.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 

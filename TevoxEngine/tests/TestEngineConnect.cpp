@@ -1,8 +1,8 @@
+#include "FakeClock.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 #include "ZedBasicObjects/ComError.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
-#include "FakeClock.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
-#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "ZedBasicObjects/ComError.h"
 #include "TevoxEngine/ProgrammeValues.h"
 #include "TevoxEngine/ReceiverDateTime.h"
 #include "TevoxEngine/ReceiverText.h"
 #include "TevoxEngine/RecordingNames.h"
 #include "TevoxEngine/basTevoxEngineFunctions.h"
+#include "ZedBasicObjects/ComError.h"
 
 #include <QTest>
 

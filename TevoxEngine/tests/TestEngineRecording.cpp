@@ -1,10 +1,10 @@
+#include "FakeClock.h"
+#include "RecordingNotifier.h"
+#include "TevoxEngine/RecordingNames.h"
+#include "TevoxEngine/clsTevoxEngine.h"
 #include "ZedBasicObjects/ComError.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
-#include "FakeClock.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
-#include "TevoxEngine/RecordingNames.h"
-#include "RecordingNotifier.h"
-#include "TevoxEngine/clsTevoxEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

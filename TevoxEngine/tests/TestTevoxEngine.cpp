@@ -1,8 +1,8 @@
 #include "../../components/ReceiverWeb/tests/LoopbackServer.h"
-#include "ZedBasicObjects/ComError.h"
-#include "tools/dboxsim/support/FreeLoopback.h"
 #include "RecordingNotifier.h"
 #include "TevoxEngine/clsTevoxEngine.h"
+#include "ZedBasicObjects/ComError.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
+#include "VariantTestSupport.h"
 #include "ZedBasicObjects/Collection.h"
 #include "ZedBasicObjects/ComError.h"
-#include "VariantTestSupport.h"
 
 #include <QtTest>
 

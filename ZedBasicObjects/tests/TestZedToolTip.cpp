@@ -1,5 +1,5 @@
-#include "ZedBasicObjects/CreateObject.h"
 #include "RecordingToolTipApi.h"
+#include "ZedBasicObjects/CreateObject.h"
 #include "ZedBasicObjects/clsZedToolTip.h"
 
 #include <QTest>

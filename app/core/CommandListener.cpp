@@ -1,8 +1,8 @@
 #include "CommandListener.h"
 
-#include "ZedBasicObjects/ComError.h"
 #include "ReceiverAddress.h"
 #include "ReceiverCommand.h"
+#include "ZedBasicObjects/ComError.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
 

@@ -2,8 +2,8 @@
 
 #include "RejectedPeers.h"
 #include "StatusDisplay.h"
-#include "platform/WinsockControl.h"
 #include "TevoxEngine/clsTevoxEngine.h"
+#include "platform/WinsockControl.h"
 
 #include <QObject>
 #include <QTimer>

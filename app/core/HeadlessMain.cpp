@@ -4,8 +4,8 @@
 #include "ProgramObjects.h"
 #include "RecordingServer.h"
 #include "SettingsStore.h"
-#include "platform/TerminationSignals.h"
 #include "modDBox2.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 

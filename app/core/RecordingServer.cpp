@@ -1,10 +1,10 @@
 #include "RecordingServer.h"
 
 #include "EncoderChain.h"
-#include "components/HarvexEngine/HarvexCapture.h"
 #include "ProgramObjects.h"
 #include "SettingsCheck.h"
 #include "SettingsStore.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CommandListener.h"
-#include "platform/Registry.h"
 #include "StatusDisplay.h"
+#include "platform/Registry.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "SettingsCheck.h"
 
 #include "ReceiverAddress.h"
-#include "platform/Registry.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/Registry.h"
 
 QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Registry& registry)
 {

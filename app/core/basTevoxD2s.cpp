@@ -1,10 +1,10 @@
 #include "basTevoxD2s.h"
 
-#include "platform/CodePage.h"
-#include "platform/ProfileStrings.h"
 #include "ProgramFolder.h"
 #include "ZedBasicObjects/Variant.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/CodePage.h"
+#include "platform/ProfileStrings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "tools/dboxsim/support/DboxSimProcess.h"
-#include "app/core/EncoderChain.h"
 #include "FakeStatusView.h"
 #include "FileContents.h"
-#include "components/HarvexEngine/HarvexCapture.h"
+#include "ReceiverCommandTexts.h"
+#include "app/core/EncoderChain.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/ProgramObjects.h"
-#include "ReceiverCommandTexts.h"
 #include "app/core/RecordingServer.h"
 #include "app/core/SettingsStore.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 #include "platform/UserNotifier.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 
 #include <QEventLoop>
 #include <QTcpServer>

@@ -1,7 +1,7 @@
 #include "FileContents.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/basTevoxD2s.h"
-#include "ZedBasicObjects/clsZedParameterBag.h"
 
 #include <QDir>
 #include <QFile>

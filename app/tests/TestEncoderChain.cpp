@@ -1,10 +1,10 @@
-#include "app/core/EncoderChain.h"
 #include "FileContents.h"
-#include "platform/ProfileStrings.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/EncoderChain.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/ShellOpener.h"
 #include "app/core/basTevoxD2s.h"
-#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/ProfileStrings.h"
 
 #include <QDir>
 #include <QFile>

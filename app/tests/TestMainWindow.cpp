@@ -1,6 +1,6 @@
 #include "app/core/ProgramObjects.h"
-#include "trayicon/TrayShell.h"
 #include "app/ui/frmTevoxMain.h"
+#include "trayicon/TrayShell.h"
 
 #include <QAction>
 #include <QApplication>

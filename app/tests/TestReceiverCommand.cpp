@@ -1,5 +1,5 @@
-#include "app/core/ReceiverCommand.h"
 #include "ReceiverCommandTexts.h"
+#include "app/core/ReceiverCommand.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "platform/Registry.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
 #include "app/core/SettingsCheck.h"
 #include "app/core/SettingsStore.h"
-#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>

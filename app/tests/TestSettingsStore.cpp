@@ -1,7 +1,7 @@
-#include "platform/Registry.h"
-#include "app/core/SettingsStore.h"
 #include "ZedBasicObjects/Variant.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/SettingsStore.h"
+#include "platform/Registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "app/core/TextTokens.h"
 #include "ZedBasicObjects/Variant.h"
+#include "app/core/TextTokens.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "GuiNotifier.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
-#include "platform/TerminationSignals.h"
-#include "frmTevoxMain.h"
 #include "app/core/modDBox2.h"
+#include "frmTevoxMain.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QPointer>

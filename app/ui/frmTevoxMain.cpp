@@ -1,9 +1,9 @@
 #include "frmTevoxMain.h"
 
 #include "TevoxPictures.h"
+#include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
 #include "trayicon/ctlZedTrayIcon.h"
-#include "frmTevoxSplash.h"
 
 #include <QApplication>
 #include <QCloseEvent>

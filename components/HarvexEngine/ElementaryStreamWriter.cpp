@@ -1,8 +1,8 @@
 #include "ElementaryStreamWriter.h"
 
 #include "CaptureTexts.h"
-#include "ZedBasicObjects/ComError.h"
 #include "SilentAudio.h"
+#include "ZedBasicObjects/ComError.h"
 
 ElementaryStreamWriter::ElementaryStreamWriter(int videoPid, const QString& videoPath, int audioPid,
                                                const QString& audioPath, ReportSink& reports)

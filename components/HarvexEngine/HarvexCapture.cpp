@@ -1,10 +1,10 @@
 #include "HarvexCapture.h"
 
 #include "CaptureRequest.h"
-#include "ZedBasicObjects/ComError.h"
 #include "ElementaryStreamWriter.h"
 #include "HarvexProcess.h"
 #include "ProgramStreamWriter.h"
+#include "ZedBasicObjects/ComError.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 #include "ProgramStreamWriter.h"
 
 #include "CaptureTexts.h"
-#include "ZedBasicObjects/ComError.h"
 #include "HarvexCapture.h"
 #include "ProgramStreamTail.h"
 #include "StreamCodec.h"
+#include "ZedBasicObjects/ComError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,9 +1,9 @@
 #include "HttpGetter.h"
 
-#include "platform/CodePage.h"
-#include "ZedBasicObjects/ComError.h"
 #include "HttpErrorText.h"
 #include "UrlEscaping.h"
+#include "ZedBasicObjects/ComError.h"
+#include "platform/CodePage.h"
 
 #include <curl/curl.h>
 

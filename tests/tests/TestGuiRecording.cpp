@@ -1,10 +1,10 @@
-#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "EndToEnd.h"
-#include "app/ui/GuiNotifier.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
-#include "trayicon/ctlZedTrayIcon.h"
+#include "app/ui/GuiNotifier.h"
 #include "app/ui/frmTevoxMain.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
+#include "trayicon/ctlZedTrayIcon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "tools/dboxsim/support/DboxSimProcess.h"
 #include "EndToEnd.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "trayicon/QtTrayShell.h"
 #include "TrayEventLog.h"
+#include "trayicon/QtTrayShell.h"
 #include "trayicon/ctlZedTrayIcon.h"
 
 #include <QPixmap>

@@ -1,5 +1,5 @@
-#include "components/HarvexEngine/CaptureRequest.h"
 #include "ZedBasicObjects/ComError.h"
+#include "components/HarvexEngine/CaptureRequest.h"
 #include "components/HarvexEngine/HarvexCapture.h"
 #include "components/HarvexEngine/PesAssembler.h"
 #include "components/HarvexEngine/TimestampLine.h"

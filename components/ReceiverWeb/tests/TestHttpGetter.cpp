@@ -1,5 +1,5 @@
-#include "components/ReceiverWeb/HttpGetter.h"
 #include "LoopbackServer.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 
 #include "ZedBasicObjects/ComError.h"
 

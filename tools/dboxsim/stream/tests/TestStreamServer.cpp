@@ -1,6 +1,6 @@
-#include "tools/dboxsim/support/FreeLoopback.h"
 #include "tools/dboxsim/stream/StreamServer.h"
 #include "tools/dboxsim/stream/TsPacket.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
