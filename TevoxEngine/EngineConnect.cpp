@@ -1,4 +1,5 @@
 // Connecting to the receiver: probe, information texts, greeting, clock; the farewell at the end.
+#include "TevoxSettings.h"
 #include "clsTevoxEngine.h"
 
 #include "ReceiverDateTime.h"
@@ -35,7 +36,7 @@ QString farewellPath(const QString& httpdVersion)
 
 QString clsTevoxEngine::receiverUrl(const QString& path) const
 {
-    return "http://" + m_settings->sItem("DBoxIPAdress") + path;
+    return "http://" + m_settings->sItem(settingName(Setting::DBoxIPAdress)) + path;
 }
 
 QString clsTevoxEngine::getPage(const QString& path) const
@@ -46,8 +47,9 @@ QString clsTevoxEngine::getPage(const QString& path) const
 bool clsTevoxEngine::Connect()
 {
     requireInit();
-    const bool answered = HostProbe::instance().IsReachable(m_settings->sItem("DBoxIPAdress")) &&
-                          !getPage("/control/info").isEmpty();
+    const bool answered =
+        HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress))) &&
+        !getPage("/control/info").isEmpty();
     if (!answered) {
         for (int member : {Info, Version, Settings, httpdversion})
             m_receiverTable->setSItem(tableKey(member), QString());
@@ -64,7 +66,7 @@ bool clsTevoxEngine::Connect()
     if (!greeting.isEmpty())
         getPage(greeting);
 
-    const auto syncTime = Variant(m_settings->sItem("TevoxSyncTime")).toLong();
+    const auto syncTime = Variant(m_settings->sItem(settingName(Setting::TevoxSyncTime))).toLong();
     if (!syncTime)
         throw ComError(TypeMismatch,
                        QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));

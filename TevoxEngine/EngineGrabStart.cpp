@@ -1,5 +1,6 @@
 // Starting a recording: programme values from the receiver's command, grab folder, file names,
 // capture, EPG text.
+#include "TevoxSettings.h"
 #include "clsTevoxEngine.h"
 
 #include "NewTextFile.h"
@@ -65,7 +66,7 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     requireInit();
     // Everything that can refuse the command does so before a running recording is touched.
     const ProgrammeValues programme = ProgrammeValues::read(sXMLData);
-    const int streamType = m_settings->nItem("HarvexEngineStreamType");
+    const int streamType = m_settings->nItem(settingName(Setting::HarvexEngineStreamType));
     checkCapture(programme, streamType);
     const QString folder = grabFolder();
 
@@ -110,13 +111,14 @@ void clsTevoxEngine::checkCapture(const ProgrammeValues& programme, int streamTy
         throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
                                          .arg(ReceiverText::oneLine(programme.videoPid)));
     // The capture's own check of its arguments, made before anything is stopped.
-    CaptureRequest::parse(m_settings->sItem("DBoxIPAdress"), std::int32_t(*videoPid),
-                          Variant(programme.audioPids), HarvexCapture::Timing{});
+    CaptureRequest::parse(m_settings->sItem(settingName(Setting::DBoxIPAdress)),
+                          std::int32_t(*videoPid), Variant(programme.audioPids),
+                          HarvexCapture::Timing{});
 }
 
 QString clsTevoxEngine::grabFolder() const
 {
-    QString folder = m_settings->sItem("TevoxGrabPath");
+    QString folder = m_settings->sItem(settingName(Setting::TevoxGrabPath));
     if (folder.isEmpty())
         return folder;
     if (!folder.endsWith(u'/'))
@@ -154,11 +156,11 @@ void clsTevoxEngine::startCapture(int streamType)
     if (!isCaptured(streamType))
         return;
     const std::int32_t videoPid = std::int32_t(*Variant(m_videoPid).toLong());
-    const QString address = m_settings->sItem("DBoxIPAdress");
+    const QString address = m_settings->sItem(settingName(Setting::DBoxIPAdress));
     if (streamType == ProgramStream) {
-        m_process = m_capture->StartProgramStream(address, videoPid, Variant(m_audioPid),
-                                                  m_programStreamPath,
-                                                  m_settings->nItem("HarvexEngineSplitFile"), this);
+        m_process = m_capture->StartProgramStream(
+            address, videoPid, Variant(m_audioPid), m_programStreamPath,
+            m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)), this);
     } else {
         m_process =
             m_capture->StartElementaryStreams(address, videoPid, Variant(m_audioPid), m_videoPath,
@@ -178,7 +180,7 @@ void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
             QStringLiteral("EPG-Daten konnten nicht geholt werden: %1").arg(error.description()));
         return;
     }
-    if (m_settings->nItem("TevoxGrabEPG") != 1)
+    if (m_settings->nItem(settingName(Setting::TevoxGrabEPG)) != 1)
         return;
     const qsizetype first = answer.indexOf('\n');
     const qsizetype second = first < 0 ? -1 : answer.indexOf('\n', first + 1);

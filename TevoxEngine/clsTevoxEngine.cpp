@@ -1,4 +1,5 @@
 #include "clsTevoxEngine.h"
+#include "TevoxSettings.h"
 
 #include "NewTextFile.h"
 #include "ReceiverText.h"
@@ -107,7 +108,7 @@ void clsTevoxEngine::finishRecording()
     m_process.reset();
     m_lastSummary = m_lastMessage;
     setProblem(QString());
-    if (m_settings && m_settings->nItem("TevoxWriteLog") == 1)
+    if (m_settings && m_settings->nItem(settingName(Setting::TevoxWriteLog)) == 1)
         writeLog();
     m_logText.clear();
 }

@@ -1,4 +1,5 @@
 #include "CommandListener.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "ReceiverAddress.h"
 #include "ReceiverCommand.h"
@@ -89,7 +90,7 @@ void CommandListener::retryListening()
 
 bool CommandListener::bStartListening()
 {
-    const long port = m_settings->lItem("DBoxPort");
+    const long port = m_settings->lItem(settingName(Setting::DBoxPort));
     moSocket.setLocalPort(port);
     if (moSocket.listen()) {
         m_listenProblem.clear();
@@ -139,7 +140,7 @@ void CommandListener::moSocket_ConnectionRequest(long requestId)
     if (moSocket.state() != WinsockControl::Connected)
         return;
     const QHostAddress peer = moSocket.remoteHostAddress();
-    if (!isConfiguredReceiver(m_settings->sItem("DBoxIPAdress"), peer)) {
+    if (!isConfiguredReceiver(m_settings->sItem(settingName(Setting::DBoxIPAdress)), peer)) {
         m_rejected.rejected(peer.toString());
         moSocket.closeConnection();
         return;

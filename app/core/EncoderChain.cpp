@@ -1,4 +1,5 @@
 #include "EncoderChain.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "ShellOpener.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
@@ -52,7 +53,7 @@ void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t p
     }
     ensureD2SFolder();
     m_paths = InitD2SPaths(settings);
-    m_DVD2SVCDExe = settings.sItem(QStringLiteral("DVD2SVCDFile"));
+    m_DVD2SVCDExe = settings.sItem(settingName(Setting::DVD2SVCDFile));
     m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
     // The drive root stands in for the Windows default "C:\".
     m_targets = encodeTargets(ReadIniValue(m_paths.D2SProjectFile, QStringLiteral("Filenames"),

@@ -1,4 +1,5 @@
 #include "RecordingServer.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "EncoderChain.h"
 #include "ProgramObjects.h"
@@ -28,7 +29,8 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
         const QString recorded =
             engine.FileSystemInfo()->sItem(TevoxEngine10::tableKey(TevoxEngine10::M2PFile));
-        if (settings->nItem("StartMPEG2Encoder") == 1 && programStreamWritten(recorded))
+        if (settings->nItem(settingName(Setting::StartMPEG2Encoder)) == 1 &&
+            programStreamWritten(recorded))
             basTevoxD2s::StartEncoderChain(recorded, 1, *settings);
     });
     m_settingsRecheck.setInterval(SettingsRecheckMs);

@@ -1,4 +1,5 @@
 #include "SettingsCheck.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "ReceiverAddress.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
@@ -8,29 +9,32 @@ QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Reg
 {
     if (const QString problem = registry.fileProblem(); !problem.isEmpty())
         return {{QString(), problem}};
-    if (!registry.keyExists(RegistryRoot::LocalMachine, QStringLiteral("Software\\Tevox\\")))
+    if (!registry.keyExists(RegistryRoot::LocalMachine, settingsKeyPath()))
         return {{QString(), QStringLiteral("Die Registrierungsdatei %1 enthält keine Einstellungen "
                                            "[HKEY_LOCAL_MACHINE\\Software\\Tevox].")
                                 .arg(registry.filePath())}};
 
     QList<SettingsFault> faults;
-    const QString address = settings.sItem(QStringLiteral("DBoxIPAdress"));
+    const auto fault = [&](Setting setting, const QString& problem) {
+        faults.append({settingName(setting),
+                       QStringLiteral("Einstellung %1: %2").arg(settingName(setting), problem)});
+    };
+    const QString address = settings.sItem(settingName(Setting::DBoxIPAdress));
     if (!isReceiverAddress(address))
-        faults.append({QStringLiteral("DBoxIPAdress"),
-                       QStringLiteral("Einstellung DBoxIPAdress: \"%1\" ist keine Adresse der Form "
-                                      "Host oder Host:Port.")
-                           .arg(address)});
-    const std::int32_t port = settings.lItem(QStringLiteral("DBoxPort"));
-    if (port < 1 || port > 65535)
-        faults.append({QStringLiteral("DBoxPort"),
-                       QStringLiteral("Einstellung DBoxPort: %1 ist kein Port von 1 bis 65535.")
-                           .arg(settings.sItem(QStringLiteral("DBoxPort")))});
-    const QString streamType = settings.sItem(QStringLiteral("HarvexEngineStreamType"));
+        fault(
+            Setting::DBoxIPAdress,
+            QStringLiteral("\"%1\" ist keine Adresse der Form Host oder Host:Port.").arg(address));
+    const QString port = settings.sItem(settingName(Setting::DBoxPort));
+    if (!inRange(Setting::DBoxPort, settings.lItem(settingName(Setting::DBoxPort))))
+        fault(Setting::DBoxPort, QStringLiteral("%1 ist kein Port von %2 bis %3.")
+                                     .arg(port)
+                                     .arg(definition(Setting::DBoxPort).minimum)
+                                     .arg(definition(Setting::DBoxPort).maximum));
+    const QString streamType = settings.sItem(settingName(Setting::HarvexEngineStreamType));
     if (streamType != u"0" && streamType != u"1")
-        faults.append({QStringLiteral("HarvexEngineStreamType"),
-                       QStringLiteral("Einstellung HarvexEngineStreamType: %1 ist kein "
-                                      "Streaming-Typ (1 Program Stream, 0 Video und Audio).")
-                           .arg(streamType)});
+        fault(Setting::HarvexEngineStreamType,
+              QStringLiteral("%1 ist kein Streaming-Typ (1 Program Stream, 0 Video und Audio).")
+                  .arg(streamType));
     return faults;
 }
 

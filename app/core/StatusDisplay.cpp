@@ -1,4 +1,5 @@
 #include "StatusDisplay.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "ZedBasicObjects/Collection.h"
 
@@ -107,8 +108,9 @@ void StatusDisplay::showTrayState()
     }
     switch (m_connectionState) {
     case Connected:
-        m_view.showTrayState("Connected", ProgramName + " - " + "verbunden mit " +
-                                              m_settings->sItem("DBoxIPAdress"));
+        m_view.showTrayState("Connected",
+                             ProgramName + " - " + "verbunden mit " +
+                                 m_settings->sItem(settingName(Setting::DBoxIPAdress)));
         break;
     case Disconnected:
         m_view.showTrayState("Disconnected",

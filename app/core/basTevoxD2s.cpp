@@ -1,4 +1,5 @@
 #include "basTevoxD2s.h"
+#include "TevoxEngine/TevoxSettings.h"
 
 #include "ProgramFolder.h"
 #include "ZedBasicObjects/Variant.h"
@@ -108,7 +109,7 @@ QString dvd2svcdIniPath(const QString& dvd2svcdExe)
 
 D2SPaths InitD2SPaths(const clsZedParameterBag& settings)
 {
-    return {dvd2svcdIniPath(settings.sItem(QStringLiteral("DVD2SVCDFile"))),
+    return {dvd2svcdIniPath(settings.sItem(settingName(Setting::DVD2SVCDFile))),
             d2sFolder() + ProjectFileName, d2sFolder() + SettingsFileName};
 }
 

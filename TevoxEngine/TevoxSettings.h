@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+// Every setting of the program: the values of the registry key HKEY_LOCAL_MACHINE\Software\Tevox\,
+// held at run time in the settings bag under the same names. The engine, the settings store, the
+// settings check and the settings window all take names, kinds and ranges from here.
+enum class Setting
+{
+    DBoxIPAdress,
+    DBoxPort,
+    TevoxGrabPath,
+    TevoxSyncTime,
+    TevoxWriteLog,
+    TevoxGrabEPG,
+    HarvexEngineSplitFile,
+    StartMPEG2Encoder,
+    DVD2SVCDFile,
+    FileExtM2P,
+    FileExtTXT,
+    FileExtM2V,
+    FileExtM2A,
+    FileExtLOG,
+    HarvexEngineStreamType,
+};
+
+enum class SettingKind
+{
+    Text,
+    Integer, // 16 bits
+    Long,    // 32 bits
+};
+
+struct SettingDefinition
+{
+    Setting setting;
+    const char* name;
+    // A missing value loads as the empty text or 0, as its kind says.
+    SettingKind loadedAs;
+    SettingKind writtenAs;
+    // The values that make sense; minimum > maximum for a text.
+    std::int32_t minimum;
+    std::int32_t maximum;
+    // Its label in the settings window.
+    const char* label;
+};
+
+// The registry key below HKEY_LOCAL_MACHINE that holds them, with its trailing backslash.
+QString settingsKeyPath();
+// In the order in which load and save visit them.
+std::span<const SettingDefinition> allSettings();
+const SettingDefinition& definition(Setting setting);
+// The registry value name, which is also the bag key.
+QString settingName(Setting setting);
+// Whether a number lies in the setting's range.
+bool inRange(Setting setting, std::int64_t value);
