@@ -115,10 +115,10 @@ void clsTevoxEngine::finishRecording()
 
 void clsTevoxEngine::writeLog()
 {
-    const NewTextFile::Result written = NewTextFile::write(m_logPath, m_logText);
+    const NewTextFile::Result written = NewTextFile::write(m_files.log, m_logText);
     if (written.error == 0) {
-        m_logPath = written.path;
-        m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
+        m_files.log = written.path;
+        publishFiles();
         return;
     }
     OnMessage(QStringLiteral("Log-Datei %1 nicht geschrieben: %2")

@@ -3,6 +3,7 @@
 #include "TevoxEngineTypes.h"
 
 #include "ProgrammeValues.h"
+#include "RecordingFiles.h"
 #include "ZedBasicObjects/ComObject.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "components/HarvexEngine/HarvexCapture.h"
@@ -42,6 +43,8 @@ public:
     void GrabStop();
     // The summary line of the recording stopped last (duration, size, errors); empty before.
     QString LastSummary() const { return m_lastSummary; }
+    // The files of the running recording, or of the one stopped last.
+    const RecordingFiles& recordingFiles() const { return m_files; }
 
     // IHarvexProcessCallback
     void OnMessage(const QString& sMessage) override;
@@ -65,6 +68,9 @@ private:
     QString grabFolder() const;
     void checkCapture(const ProgrammeValues& programme, int streamType) const;
     void nameFiles(const QString& folder, int streamType);
+    void publishProgramme();
+    // The files this recording writes; kinds it does not write keep an earlier recording's.
+    void publishFiles();
     void WriteEPGFile(const QString& epgId, const QString& path);
     void startCapture(int streamType);
     // Stops the running capture, takes its last reports into the log and writes the log.
@@ -86,18 +92,8 @@ private:
     QString m_lastSummary;
     QString m_problem;
 
-    QString m_channelName;
-    QString m_epgTitle;
-    QString m_epgId;
-    QString m_onidSid;
-    QString m_videoPid;
-    QString m_audioPid;
-
-    QString m_programStreamPath;
-    QString m_videoPath;
-    QString m_audioPath;
-    QString m_epgPath;
-    QString m_logPath;
+    ProgrammeValues m_programme;
+    RecordingFiles m_files;
 
     TevoxEngine10::ConnectionState m_connectionState{};
 };

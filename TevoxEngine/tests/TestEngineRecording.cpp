@@ -237,6 +237,24 @@ private slots:
         QVERIFY(contents(firstLog).contains("Kontinuit\xc3\xa4tsfehler"));
     }
 
+    // The table keeps the earlier program stream's name; what this recording wrote is told apart,
+    // so the encoder chain never takes the earlier recording for this one.
+    void elementaryStreamsAfterAProgramStream()
+    {
+        Fixture f(1);
+        QVERIFY(f.started);
+        f.record(1);
+        const QString programStream = f.file(M2PFile);
+        QCOMPARE(f.engine.recordingFiles().programStream, programStream);
+        f.settings->setNItem("HarvexEngineStreamType", 0);
+        f.record(1);
+        QCOMPARE(f.file(M2PFile), programStream);
+        QVERIFY(f.engine.recordingFiles().programStream.isEmpty());
+        QCOMPARE(f.engine.recordingFiles().video, f.file(M2VFile));
+        QCOMPARE(f.engine.recordingFiles().log, f.file(LOGFile));
+        QVERIFY(QFileInfo(f.file(LOGFile)).size() > 0);
+    }
+
     // The stream is asked for before the EPG text: a slow web server costs nothing of the
     // programme.
     void slowEpgAnswerCostsNothingOfTheProgramme()

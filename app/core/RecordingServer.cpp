@@ -27,8 +27,9 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
       m_listener(settings, m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
-        const QString recorded =
-            engine.FileSystemInfo()->sItem(TevoxEngine10::tableKey(TevoxEngine10::M2PFile));
+        // This recording's own: the engine's table keeps an earlier recording's program stream
+        // when this one wrote elementary streams.
+        const QString recorded = engine.recordingFiles().programStream;
         if (settings->nItem(settingName(Setting::StartMPEG2Encoder)) == 1 &&
             programStreamWritten(recorded))
             basTevoxD2s::StartEncoderChain(recorded, 1, *settings);

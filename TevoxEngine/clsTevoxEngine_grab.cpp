@@ -71,34 +71,20 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     const QString folder = grabFolder();
 
     if (m_process) {
-        OnMessage(QStringLiteral("Neue Aufnahme: %1 (%2) beendet").arg(m_epgTitle, m_channelName));
+        OnMessage(QStringLiteral("Neue Aufnahme: %1 (%2) beendet")
+                      .arg(m_programme.epgTitle, m_programme.channelName));
         finishRecording();
     }
 
-    m_onidSid = programme.onidSid;
-    m_epgId = programme.epgId;
-    m_channelName = programme.channelName;
-    m_videoPid = programme.videoPid;
-    m_epgTitle = programme.epgTitle;
-    m_audioPid = programme.audioPids;
-    m_streamTable->setSItem(tableKey(ChannelName), m_channelName);
-    m_streamTable->setSItem(tableKey(EPGTitle), m_epgTitle);
-    m_streamTable->setSItem(tableKey(EPGID), m_epgId);
-    m_streamTable->setSItem(tableKey(ONIDSID), m_onidSid);
-    m_streamTable->setSItem(tableKey(VideoPID), m_videoPid);
-    m_streamTable->setSItem(tableKey(AudioPID), m_audioPid);
-
+    m_programme = programme;
+    publishProgramme();
     nameFiles(folder, streamType);
     m_capture = std::make_unique<HarvexCapture>();
-    m_fileTable->setSItem(tableKey(M2PFile), m_programStreamPath);
-    m_fileTable->setSItem(tableKey(M2AFile), m_audioPath);
-    m_fileTable->setSItem(tableKey(M2VFile), m_videoPath);
-    m_fileTable->setSItem(tableKey(LOGFile), m_logPath);
-    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
+    publishFiles();
 
     // The stream first: a slow EPG answer must not cost the programme's beginning.
     startCapture(streamType);
-    WriteEPGFile(m_epgId, m_epgPath);
+    WriteEPGFile(m_programme.epgId, m_files.epg);
     announce(Streaming);
 }
 
@@ -138,33 +124,57 @@ QString clsTevoxEngine::grabFolder() const
 void clsTevoxEngine::nameFiles(const QString& folder, int streamType)
 {
     const QString base = RecordingNames::freeBaseName(
-        folder, RecordingNames::baseName(m_epgTitle, m_channelName, QDateTime::currentDateTime()),
+        folder,
+        RecordingNames::baseName(m_programme.epgTitle, m_programme.channelName,
+                                 QDateTime::currentDateTime()),
         builtEndings(streamType), recordingFileIsTaken);
     const auto path = [&](const char* ending) { return folder + base + ending; };
+    m_files = {};
     if (streamType == ProgramStream) {
-        m_programStreamPath = path(").m2p");
+        m_files.programStream = path(").m2p");
     } else if (streamType == ElementaryStreams) {
-        m_videoPath = path(").m2v");
-        m_audioPath = path(").m2a");
+        m_files.video = path(").m2v");
+        m_files.audio = path(").m2a");
     }
-    m_epgPath = path(").txt");
-    m_logPath = path(").log");
+    m_files.epg = path(").txt");
+    m_files.log = path(").log");
+}
+
+void clsTevoxEngine::publishProgramme()
+{
+    m_streamTable->setSItem(tableKey(ChannelName), m_programme.channelName);
+    m_streamTable->setSItem(tableKey(EPGTitle), m_programme.epgTitle);
+    m_streamTable->setSItem(tableKey(EPGID), m_programme.epgId);
+    m_streamTable->setSItem(tableKey(ONIDSID), m_programme.onidSid);
+    m_streamTable->setSItem(tableKey(VideoPID), m_programme.videoPid);
+    m_streamTable->setSItem(tableKey(AudioPID), m_programme.audioPids);
+}
+
+void clsTevoxEngine::publishFiles()
+{
+    const std::pair<TevoxEngine10::FileSystemInfo, const QString*> files[] = {
+        {M2PFile, &m_files.programStream}, {M2AFile, &m_files.audio}, {M2VFile, &m_files.video},
+        {LOGFile, &m_files.log},           {EPGFile, &m_files.epg},
+    };
+    for (const auto& [member, path] : files)
+        if (!path->isEmpty())
+            m_fileTable->setSItem(tableKey(member), *path);
 }
 
 void clsTevoxEngine::startCapture(int streamType)
 {
     if (!isCaptured(streamType))
         return;
-    const std::int32_t videoPid = std::int32_t(*Variant(m_videoPid).toLong());
+    const std::int32_t videoPid = std::int32_t(*Variant(m_programme.videoPid).toLong());
     const QString address = m_settings->sItem(settingName(Setting::DBoxIPAdress));
     if (streamType == ProgramStream) {
         m_process = m_capture->StartProgramStream(
-            address, videoPid, Variant(m_audioPid), m_programStreamPath,
+            address, videoPid, Variant(m_programme.audioPids), m_files.programStream,
             m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)), this);
     } else {
-        m_process =
-            m_capture->StartElementaryStreams(address, videoPid, Variant(m_audioPid), m_videoPath,
-                                              Variant(m_audioPath), 0, Variant(false), this);
+        m_process = m_capture->StartElementaryStreams(
+            address, videoPid, Variant(m_programme.audioPids), m_files.video,
+            Variant(m_files.audio), 0, Variant(false), this);
     }
 }
 
@@ -203,6 +213,6 @@ void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
                       .arg(written.path, systemErrorText(written.error)));
         return;
     }
-    m_epgPath = written.path;
-    m_fileTable->setSItem(tableKey(EPGFile), m_epgPath);
+    m_files.epg = written.path;
+    publishFiles();
 }
