@@ -60,14 +60,13 @@ CommandListener::CommandListener(std::shared_ptr<clsZedParameterBag> settings,
 
 CommandListener::~CommandListener() = default;
 
-std::shared_ptr<clsTevoxEngine> CommandListener::createEngine()
+void CommandListener::createEngine()
 {
     moEngine = std::make_shared<clsTevoxEngine>();
     connect(moEngine.get(), &clsTevoxEngine::ConnectionStateChanged, &m_display,
             &StatusDisplay::ShowConnectionState, Qt::DirectConnection);
     m_display.setEngine(moEngine);
     guarded([this] { moEngine->Init(m_settings); });
-    return moEngine;
 }
 
 void CommandListener::startListeningAndConnect()

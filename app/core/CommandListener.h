@@ -26,8 +26,10 @@ public:
                     QObject* parent = nullptr);
     ~CommandListener() override;
 
-    // Creates the engine and hands it the settings; returns it for the program-wide reference.
-    std::shared_ptr<clsTevoxEngine> createEngine();
+    // Creates the engine and hands it the settings.
+    void createEngine();
+    // The engine the program runs with; empty before createEngine and after unload.
+    const std::shared_ptr<clsTevoxEngine>& engine() const { return moEngine; }
     // Listens on DBoxPort and, once listening, connects the engine to the receiver. While the
     // port cannot be opened, the tray says why and listening is tried again every 10 s.
     void startListeningAndConnect();

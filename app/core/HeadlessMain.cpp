@@ -12,11 +12,12 @@
 int runHeadless()
 {
     UserNotifier::setInstance(std::make_unique<HeadlessNotifier>());
-    goSettings = std::make_shared<clsZedParameterBag>();
-    LoadSettings(*goSettings);
+    auto settings = std::make_shared<clsZedParameterBag>();
+    LoadSettings(*settings);
 
     HeadlessStatusView view;
-    RecordingServer server(goSettings, view);
+    ProgramObjects objects(settings);
+    RecordingServer& server = objects.startServer(view);
     // From the start: a signal during start-up takes the same way out.
     bool quitting = false;
     onTerminationRequest([&server, &quitting] {
@@ -30,9 +31,5 @@ int runHeadless()
         server.createEngine();
         server.startListening();
     }
-    const int exitCode = quitting ? 0 : QCoreApplication::exec();
-    // The engine ends with the program-wide objects and says goodbye to the receiver.
-    goEngine.reset();
-    goSettings.reset();
-    return exitCode;
+    return quitting ? 0 : QCoreApplication::exec();
 }

@@ -1,4 +1,47 @@
 #include "ProgramObjects.h"
 
-std::shared_ptr<clsZedParameterBag> goSettings;
-std::shared_ptr<clsTevoxEngine> goEngine;
+namespace {
+
+ProgramObjects* theObjects = nullptr;
+
+} // namespace
+
+ProgramObjects::ProgramObjects(std::shared_ptr<clsZedParameterBag> settings)
+    : m_settings(std::move(settings))
+{
+    Q_ASSERT(!theObjects);
+    theObjects = this;
+}
+
+ProgramObjects::~ProgramObjects()
+{
+    stopServer();
+    theObjects = nullptr;
+}
+
+RecordingServer& ProgramObjects::startServer(StatusView& view)
+{
+    m_server = std::make_unique<RecordingServer>(m_settings, view);
+    return *m_server;
+}
+
+void ProgramObjects::stopServer()
+{
+    m_server.reset();
+}
+
+ProgramObjects* ProgramObjects::current()
+{
+    return theObjects;
+}
+
+std::shared_ptr<clsZedParameterBag> goSettings()
+{
+    return theObjects ? theObjects->settings() : nullptr;
+}
+
+std::shared_ptr<clsTevoxEngine> goEngine()
+{
+    const RecordingServer* server = theObjects ? theObjects->server() : nullptr;
+    return server ? server->listener().engine() : nullptr;
+}

@@ -2,7 +2,6 @@
 #include "TevoxEngine/TevoxSettings.h"
 
 #include "EncoderChain.h"
-#include "ProgramObjects.h"
 #include "SettingsCheck.h"
 #include "SettingsStore.h"
 #include "components/HarvexEngine/HarvexCapture.h"
@@ -40,7 +39,7 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
 
 void RecordingServer::createEngine()
 {
-    goEngine = m_listener.createEngine();
+    m_listener.createEngine();
 }
 
 void RecordingServer::startListening()

@@ -21,7 +21,7 @@ public:
     RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                     Registry& registry = Registry::instance(), QObject* parent = nullptr);
 
-    // The engine steps: creates the engine, sets goEngine, Init.
+    // The engine steps: creates the engine, Init.
     void createEngine();
     // Checks the settings, then the listening steps: listen on DBoxPort, then connect to the
     // receiver.
@@ -31,6 +31,7 @@ public:
 
     StatusDisplay& display() { return m_display; }
     CommandListener& listener() { return m_listener; }
+    const CommandListener& listener() const { return m_listener; }
 
 private:
     // Shows each fault once; true when there is none.

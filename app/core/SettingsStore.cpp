@@ -17,7 +17,7 @@ Variant toVariant(const RegistryValue& value)
 
 } // namespace
 
-void LoadSettings(clsZedParameterBag& goSettings, const Registry& registry)
+void LoadSettings(clsZedParameterBag& settings, const Registry& registry)
 {
     for (const SettingDefinition& setting : allSettings()) {
         const QString name = QString::fromLatin1(setting.name);
@@ -27,34 +27,34 @@ void LoadSettings(clsZedParameterBag& goSettings, const Registry& registry)
         // default for its kind.
         switch (setting.loadedAs) {
         case SettingKind::Text:
-            goSettings.setSItem(name, value.toText().value_or(QString()));
+            settings.setSItem(name, value.toText().value_or(QString()));
             break;
         case SettingKind::Integer:
-            goSettings.setNItem(name, value.toInteger().value_or(0));
+            settings.setNItem(name, value.toInteger().value_or(0));
             break;
         case SettingKind::Long:
-            goSettings.setLItem(name, value.toLong().value_or(0));
+            settings.setLItem(name, value.toLong().value_or(0));
             break;
         }
     }
 }
 
-void SaveSettings(const clsZedParameterBag& goSettings, Registry& registry)
+void SaveSettings(const clsZedParameterBag& settings, Registry& registry)
 {
     for (const SettingDefinition& setting : allSettings()) {
         const QString name = QString::fromLatin1(setting.name);
         switch (setting.writtenAs) {
         case SettingKind::Text:
             registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKeyPath(), name,
-                                        goSettings.sItem(name), true);
+                                        settings.sItem(name), true);
             break;
         case SettingKind::Integer:
             registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKeyPath(), name,
-                                        std::int32_t(goSettings.nItem(name)), true);
+                                        std::int32_t(settings.nItem(name)), true);
             break;
         case SettingKind::Long:
             registry.WriteRegistryValue(RegistryRoot::LocalMachine, settingsKeyPath(), name,
-                                        goSettings.lItem(name), true);
+                                        settings.lItem(name), true);
             break;
         }
     }

@@ -9,7 +9,7 @@ class clsZedParameterBag;
 
 // Puts every setting into the bag, missing ones as empty text or 0. Texts and 16-bit integers go
 // in as the settings table says; the bag converts on reading.
-void LoadSettings(clsZedParameterBag& goSettings, const Registry& registry = Registry::instance());
+void LoadSettings(clsZedParameterBag& settings, const Registry& registry = Registry::instance());
 
 // Writes every setting from the bag to the registry; write statuses are not examined.
-void SaveSettings(const clsZedParameterBag& goSettings, Registry& registry = Registry::instance());
+void SaveSettings(const clsZedParameterBag& settings, Registry& registry = Registry::instance());

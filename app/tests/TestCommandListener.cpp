@@ -153,12 +153,7 @@ private:
             // The first record tooltip or connected state after this belongs to a command.
             shownAtStart = view.trayStates.size();
         }
-        ~Fixture()
-        {
-            server.unload();
-            // As the program does at its end, before static objects go.
-            goEngine.reset();
-        }
+        ~Fixture() { server.unload(); }
 
         void write(const char* name, const QString& value)
         {
@@ -199,9 +194,9 @@ private:
         }
 
         // A file of the recording started last, by its FileSystemInfo key.
-        static QString fileOfRecording(int key)
+        QString fileOfRecording(int key) const
         {
-            return goEngine->FileSystemInfo()->sItem(QString::number(key));
+            return server.listener().engine()->FileSystemInfo()->sItem(QString::number(key));
         }
 
         quint16 port;
@@ -347,14 +342,15 @@ private slots:
         BlockingNotifier& notifier = *owned;
         UserNotifier::setInstance(std::move(owned));
         QStringList handledDuringBox;
-        connect(goEngine.get(), &clsTevoxEngine::ConnectionStateChanged, this, [&](int state) {
-            if (state != TevoxEngine10::Streaming)
-                return;
-            const QStringList before = f.handled();
-            UserNotifier::instance().showMessage("Das Grab-Verzeichnis fehlt.", "Tevox");
-            if (f.handled() != before)
-                handledDuringBox = f.handled();
-        });
+        connect(f.server.listener().engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
+                [&](int state) {
+                    if (state != TevoxEngine10::Streaming)
+                        return;
+                    const QStringList before = f.handled();
+                    UserNotifier::instance().showMessage("Das Grab-Verzeichnis fehlt.", "Tevox");
+                    if (f.handled() != before)
+                        handledDuringBox = f.handled();
+                });
         {
             ReceiverThreads threads(f.port);
             threads.run({{0, recordCommandText("Eins")},
@@ -373,10 +369,11 @@ private slots:
     {
         auto f = std::make_unique<Fixture>();
         UserNotifier::setInstance(std::make_unique<BlockingNotifier>([&] { f->server.unload(); }));
-        connect(goEngine.get(), &clsTevoxEngine::ConnectionStateChanged, this, [](int state) {
-            if (state == TevoxEngine10::Streaming)
-                UserNotifier::instance().showMessage("Bitte warten", "Tevox");
-        });
+        connect(f->server.listener().engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
+                [](int state) {
+                    if (state == TevoxEngine10::Streaming)
+                        UserNotifier::instance().showMessage("Bitte warten", "Tevox");
+                });
         {
             ReceiverThreads threads(f->port);
             threads.run({{0, recordCommandText()}});
@@ -384,7 +381,9 @@ private slots:
                                       10000);
         }
         QCOMPARE(f->server.listener().socket().state(), WinsockControl::Closed);
-        QVERIFY(QFileInfo(Fixture::fileOfRecording(TevoxEngine10::LOGFile)).size() > 0);
+        const QFileInfoList logs = QDir(f->grab.path()).entryInfoList({"*.log"});
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(logs.first().size() > 0);
     }
 
     // Quitting during a recording stops it: its log is written, its last messages shown.
@@ -392,7 +391,7 @@ private slots:
     {
         Fixture f;
         f.send({recordCommandText()});
-        const QString log = Fixture::fileOfRecording(TevoxEngine10::LOGFile);
+        const QString log = f.fileOfRecording(TevoxEngine10::LOGFile);
         f.server.unload();
         QCOMPARE(f.handled(), QStringList({"record Tagesschau", "stop"}));
         QVERIFY(QFileInfo(log).size() > 0);
@@ -500,8 +499,8 @@ private slots:
             for (const QString& command : commands.split(' ')) {
                 if (command == "record") {
                     f.send({recordCommandText()}, StreamingReceiverAddress);
-                    const QString part = HarvexCapture::partPath(
-                        Fixture::fileOfRecording(TevoxEngine10::M2PFile), 1);
+                    const QString part =
+                        HarvexCapture::partPath(f.fileOfRecording(TevoxEngine10::M2PFile), 1);
                     if (stream)
                         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
                 } else {

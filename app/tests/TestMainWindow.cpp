@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,8 +44,17 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<clsZedParameterBag> settings(quint16 port)
+    // A command port that is free now, so test runs side by side do not meet.
+    static quint16 freePort()
     {
+        QTcpServer probe;
+        probe.listen(QHostAddress::Any, 0);
+        return probe.serverPort();
+    }
+
+    std::shared_ptr<clsZedParameterBag> settings()
+    {
+        const quint16 port = freePort();
         auto bag = std::make_shared<clsZedParameterBag>();
         bag->setSItem("DBoxIPAdress", "127.0.0.150:1");
         bag->setNItem("DBoxPort", static_cast<qint16>(port));
@@ -63,7 +73,8 @@ private slots:
 
     void startUpShowsTheTrayAndHidesTheWindow()
     {
-        frmTevoxMain window(settings(32301));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
         QVERIFY(!window.isVisible());
@@ -88,7 +99,8 @@ private slots:
 
     void trayMenu()
     {
-        frmTevoxMain window(settings(32302));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
         QMenu* menu = window.trayMenu();
@@ -122,7 +134,8 @@ private slots:
     {
         QFETCH(bool, minimised);
         QFETCH(quint32, mouseMessage);
-        frmTevoxMain window(settings(32304));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
         if (minimised) {
@@ -142,7 +155,8 @@ private slots:
     void withoutTrayTheWindowIsTheWayOut()
     {
         m_shell.available = false;
-        frmTevoxMain window(settings(32305));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
         QVERIFY(window.isVisible());
@@ -162,10 +176,11 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(int, unloads);
-        frmTevoxMain window(settings(32306));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
-        emit goEngine->ConnectionStateChanged(TevoxEngine10::Streaming);
+        emit goEngine()->ConnectionStateChanged(TevoxEngine10::Streaming);
         QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
         QString question;
         QTimer::singleShot(0, this, [&] {
@@ -196,7 +211,8 @@ private slots:
         userFont.setPointSize(pointSize);
         QApplication::setFont(userFont);
         const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-        frmTevoxMain window(settings(32308));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.closeSplash();
         QCOMPARE(window.font().pointSize(), pointSize);
 
@@ -219,7 +235,8 @@ private slots:
 
     void problemHasItsOwnPicture()
     {
-        frmTevoxMain window(settings(32307));
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
         window.showTrayState("Problem", "Tevox - Port 4000 ist belegt");
@@ -233,7 +250,8 @@ private slots:
 
     void closeBoxOnlyHidesAndQuittingRemovesTheIcon()
     {
-        auto* window = new frmTevoxMain(settings(32303));
+        ProgramObjects objects(settings());
+        auto* window = new frmTevoxMain(objects);
         window->InitMainWindow();
         window->closeSplash();
         QSignalSpy unloaded(window, &frmTevoxMain::Unloaded);

@@ -11,28 +11,18 @@
 #include <QApplication>
 #include <QPointer>
 
-namespace {
-
-// The engine ends with the program-wide objects and says goodbye to the receiver.
-void releaseProgramObjects()
-{
-    goEngine.reset();
-    goSettings.reset();
-}
-
-} // namespace
-
 int runGui()
 {
     UserNotifier::setInstance(std::make_unique<GuiNotifier>());
     QApplication::setQuitOnLastWindowClosed(false);
     // The help file viewer does not exist yet: "&Hilfe" and F1 stay disabled.
-    goSettings = std::make_shared<clsZedParameterBag>();
-    LoadSettings(*goSettings);
+    auto settings = std::make_shared<clsZedParameterBag>();
+    LoadSettings(*settings);
 
     int exitCode = 0;
     {
-        frmTevoxMain mainWindow(goSettings);
+        ProgramObjects objects(settings);
+        frmTevoxMain mainWindow(objects);
         QObject::connect(&mainWindow, &frmTevoxMain::Unloaded, qApp, &QApplication::quit,
                          Qt::QueuedConnection);
         // Logout, shutdown and Ctrl-C take the way of "&Beenden", without its question.
@@ -40,10 +30,7 @@ int runGui()
             if (window)
                 window->quitProgram();
         });
-        onDisplayLoss([&mainWindow] {
-            mainWindow.unloadWithoutDisplay();
-            releaseProgramObjects();
-        });
+        onDisplayLoss([&mainWindow] { mainWindow.unloadWithoutDisplay(); });
         bWait(1, "s");
         // A signal during the splash has already unloaded the window.
         if (!mainWindow.closing())
@@ -53,7 +40,6 @@ int runGui()
             exitCode = QApplication::exec();
         onDisplayLoss(nullptr);
     }
-    releaseProgramObjects();
     // Open message boxes end before the application object does.
     UserNotifier::setInstance(nullptr);
     return exitCode;

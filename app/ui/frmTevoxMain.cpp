@@ -47,10 +47,10 @@ void showValue(QLineEdit* field, const QString& value)
 
 } // namespace
 
-frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget* parent)
+frmTevoxMain::frmTevoxMain(ProgramObjects& objects, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_server(std::move(settings), *this)
+      m_objects(objects), m_server(objects.startServer(*this))
 {
     setObjectName("frmTevoxMain");
     setWindowIcon(TevoxPictures::windowIcon());
@@ -72,6 +72,8 @@ frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget
 
 frmTevoxMain::~frmTevoxMain()
 {
+    // The server shows its reports here to the end.
+    m_objects.stopServer();
     delete m_splash;
 }
 

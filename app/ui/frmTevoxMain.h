@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/RecordingServer.h"
+#include "app/core/ProgramObjects.h"
 #include "app/core/StatusView.h"
 
 #include <QHash>
@@ -24,7 +24,8 @@ class frmTevoxMain : public QWidget, public StatusView
     Q_OBJECT
 
 public:
-    explicit frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget* parent = nullptr);
+    // Runs the objects' recording server for as long as it lives.
+    explicit frmTevoxMain(ProgramObjects& objects, QWidget* parent = nullptr);
     ~frmTevoxMain() override;
 
     void InitMainWindow();
@@ -69,7 +70,8 @@ private:
                                  const QString& fieldName, QPoint labelAt, QRect fieldBox);
 
     qreal m_scale = 1.0;
-    RecordingServer m_server;
+    ProgramObjects& m_objects;
+    RecordingServer& m_server;
     frmTevoxSplash* m_splash = nullptr;
     ctlZedTrayIcon* ocxTrayIcon = nullptr;
     bool m_trayStarted = false;

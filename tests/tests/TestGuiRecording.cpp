@@ -221,14 +221,12 @@ private slots:
             UserNotifier::setInstance(std::make_unique<BlockingNotifier>());
         else
             UserNotifier::setInstance(std::make_unique<GuiNotifier>());
-        const auto releaseProgramObjects = qScopeGuard([] {
-            goEngine.reset();
-            UserNotifier::setInstance(nullptr);
-        });
+        const auto releaseNotifier = qScopeGuard([] { UserNotifier::setInstance(nullptr); });
         MessageReader user;
 
         {
-            frmTevoxMain window(settings);
+            ProgramObjects objects(settings);
+            frmTevoxMain window(objects);
             window.InitMainWindow();
             window.closeSplash();
             const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
