@@ -45,9 +45,6 @@ public:
     // A desktop notification beside the icon (the shell's balloon); icon and tooltip stay.
     void ShowBalloon(const QString& title, const QString& text, TrayNotify::BalloonIcon icon);
 
-    // The record handed to the notification area with every call.
-    const NotifyIconData& notificationRecord() const { return m_record; }
-
     // The tip field's text for a tooltip: the field holds the text and its terminator, so at most
     // 63 characters reach the notification area.
     static QString tipFieldText(const QString& toolTip);
@@ -67,6 +64,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TestZedTrayIcon;
+    // The record handed to the notification area with every call.
+    const NotifyIconData& notificationRecord() const { return m_record; }
     struct Notification
     {
         float x;

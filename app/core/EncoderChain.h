@@ -37,6 +37,10 @@ public:
     void StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
                            clsZedParameterBag& settings);
 
+private:
+    friend class TestEncoderChain;
+    friend class TestCommandListener;
+
     // 0 before any start and when nothing was started; -1 once the wait has ended.
     qint64 demuxerProcessId() const { return m_demuxerProcessId; }
     // The last wait timer's id, kept after it stops; 0 until one has been started.
@@ -44,7 +48,6 @@ public:
     bool isWaiting() const { return m_waitTimer.isActive(); }
     qsizetype queuedChains() const { return m_queue.size(); }
 
-private:
     struct QueuedChain
     {
         QString recordedFile;

@@ -39,7 +39,6 @@ public:
     // Once no cause is left, the tray shows the connection state again.
     void clearProblem(Problem cause);
     void setRefreshEnabled(bool enabled);
-    bool refreshEnabled() const { return moTimer.isActive(); }
     void showProgramme();
     void clearStatus();
     // A line for the messages box that does not come from the engine (errors of its calls).
@@ -49,6 +48,8 @@ public:
     void RefreshStateList();
 
 private:
+    friend class TestCommandListener;
+    bool refreshEnabled() const { return moTimer.isActive(); }
     void moTimer_Timer();
     void showTrayState();
     void showRecordingProblem(const QString& problem);

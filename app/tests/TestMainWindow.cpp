@@ -103,7 +103,7 @@ private slots:
         frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
-        QMenu* menu = window.trayMenu();
+        QMenu* menu = window.findChild<QMenu*>("mnuTrayMenu");
         QStringList captions;
         for (QAction* action : menu->actions())
             captions << (action->isSeparator() ? "-" : action->text());
@@ -144,7 +144,7 @@ private slots:
         }
         TrayShell::deliver(m_shell.last, mouseMessage);
         QTRY_VERIFY(window.isVisible() && !window.isMinimized());
-        QVERIFY(!window.trayMenu()->isVisible());
+        QVERIFY(!window.findChild<QMenu*>("mnuTrayMenu")->isVisible());
 
         // "Status anzeigen..." restores a minimised window too.
         window.setWindowState(Qt::WindowMinimized);

@@ -30,7 +30,6 @@ public:
 
     void InitMainWindow();
     void closeSplash();
-    QMenu* trayMenu() const { return mnuTrayMenu; }
     // The one way out: stops a recording, writes its log, closes the socket, removes the icon
     // and emits Unloaded. Asks nothing: "&Beenden" asks before it comes here.
     void quitProgram();
