@@ -408,7 +408,8 @@ private slots:
         Fixture f(1);
         QVERIFY(f.started);
         f.engine.GrabStart(RecordCommand);
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(HarvexCapture::partPath(f.file(M2PFile), 1)).size() > 0,
+                                 10000);
         f.engine.Messages();
         // The grab folder goes away while the recording runs.
         const QString moved = f.grab.path() + "-moved";

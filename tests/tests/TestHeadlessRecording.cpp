@@ -10,6 +10,17 @@
 
 using namespace EndToEnd;
 
+namespace {
+
+// What the first part of the recording in `grab` holds so far.
+qint64 recordedBytes(const QDir& grab)
+{
+    const QFileInfoList files = grab.entryInfoList({"*.m2p"}, QDir::Files);
+    return files.isEmpty() ? 0 : files.first().size();
+}
+
+} // namespace
+
 class TestHeadlessRecording : public QObject
 {
     Q_OBJECT
@@ -27,7 +38,8 @@ private slots:
         QVERIFY(receiver.command("record"));
         QVERIFY2(tevox.waitForLine("Tevox - Tagesschau von Das Erste wird aufgenommen."),
                  qPrintable(tevox.output()));
-        QTest::qWait(5000);
+        // Some GOPs of every stream, so the recording's check has something to judge.
+        QTRY_VERIFY_WITH_TIMEOUT(recordedBytes(QDir(bench.grabFolder())) > 2 * 1024 * 1024, 30000);
         QVERIFY(receiver.command("stop"));
         QVERIFY2(tevox.waitForLine(connected, 2), qPrintable(tevox.output()));
         QCOMPARE(tevox.terminate(), 0);
@@ -78,10 +90,6 @@ private slots:
         QVERIFY(receiver.command("record"));
 
         const QDir grab(bench.grabFolder());
-        const auto recordedBytes = [&grab] {
-            const QFileInfoList files = grab.entryInfoList({"*.m2p"}, QDir::Files);
-            return files.isEmpty() ? 0 : files.first().size();
-        };
         // The capture reports the failed write of its part.
         QVERIFY2(tevox.waitForLineWith("[01].m2p: ", 30000), qPrintable(tevox.output()));
         // Past the limit the stream goes on arriving: the program must outlive the next writes.
@@ -90,7 +98,7 @@ private slots:
         QVERIFY(receiver.command("stop"));
         QVERIFY2(tevox.waitForLine(connected, 2), qPrintable(tevox.output()));
         QCOMPARE(tevox.terminate(), 0);
-        QVERIFY(recordedBytes() <= LimitKiB * 1024);
+        QVERIFY(recordedBytes(grab) <= LimitKiB * 1024);
         const QFileInfoList logs = grab.entryInfoList({"*.log"}, QDir::Files);
         QCOMPARE(logs.size(), 1);
         QVERIFY(logs.first().size() > 0);
