@@ -73,6 +73,14 @@ QString settingName(Setting setting)
     return QString::fromLatin1(definition(setting).name);
 }
 
+QString settingLabel(Setting setting)
+{
+    QString label = QString::fromUtf8(definition(setting).label);
+    if (label.endsWith(u':'))
+        label.chop(1);
+    return label;
+}
+
 bool inRange(Setting setting, std::int64_t value)
 {
     const SettingDefinition& row = definition(setting);

@@ -55,5 +55,7 @@ std::span<const SettingDefinition> allSettings();
 const SettingDefinition& definition(Setting setting);
 // The registry value name, which is also the bag key.
 QString settingName(Setting setting);
+// Its window label as a name in a sentence, without the label's colon.
+QString settingLabel(Setting setting);
 // Whether a number lies in the setting's range.
 bool inRange(Setting setting, std::int64_t value);

@@ -1,6 +1,7 @@
 #include "ProgramKind.h"
 #include "app/core/CommandLine.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/SettingsCommands.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 
@@ -31,6 +32,16 @@ int main(int argc, char** argv)
     case CommandLine::Action::ShowVersion:
         print(stdout, CommandLine::versionText(TEVOX_VERSION));
         return 0;
+    case CommandLine::Action::ListSettings:
+    case CommandLine::Action::SetSettings: {
+        const SettingsCommands::Result result =
+            commandLine.action == CommandLine::Action::ListSettings
+                ? SettingsCommands::list(Registry::instance())
+                : SettingsCommands::set(commandLine.assignments, Registry::instance());
+        print(stdout, result.output);
+        print(stderr, result.error);
+        return result.exitCode;
+    }
     case CommandLine::Action::Refuse:
         print(stderr, commandLine.error);
         return CommandLine::UsageErrorExitCode;

@@ -13,7 +13,8 @@ QString refusal(const QString& complaint)
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine line;
-    for (const QString& argument : arguments) {
+    for (auto next = arguments.cbegin(); next != arguments.cend(); ++next) {
+        const QString& argument = *next;
         if (argument == "--help" || argument == "-h") {
             line.action = Action::ShowHelp;
             return line;
@@ -24,6 +25,20 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         }
         if (argument == "--headless") {
             line.headless = true;
+            continue;
+        }
+        if (argument == "--list-settings" && line.action == Action::Run) {
+            line.action = Action::ListSettings;
+            continue;
+        }
+        if (argument == "--set" && line.action != Action::ListSettings) {
+            if (std::next(next) == arguments.cend()) {
+                line.action = Action::Refuse;
+                line.error = refusal(QStringLiteral("„--set“ braucht NAME=WERT"));
+                return line;
+            }
+            line.action = Action::SetSettings;
+            line.assignments << *++next;
             continue;
         }
         line.action = Action::Refuse;
@@ -47,13 +62,19 @@ QString CommandLine::helpText()
         "                   und Statusfenster zeigen würden, geht auf die Standardausgabe\n"
         "  -h, --help       diese Hilfe anzeigen und beenden\n"
         "      --version    Versionsinformation anzeigen und beenden\n"
+        "      --list-settings\n"
+        "                   alle Einstellungen als NAME=WERT anzeigen und beenden\n"
+        "      --set NAME=WERT\n"
+        "                   eine Einstellung prüfen und speichern (mehrmals möglich);\n"
+        "                   ein laufendes Tevox nimmt sie beim nächsten Start\n"
         "\n"
         "Die Einstellungen stehen in $TEVOX_REGISTRY, sonst in\n"
         "$XDG_CONFIG_HOME/Tevox/registry.ini (~/.config/Tevox/registry.ini).\n"
         "SIGTERM, SIGINT und SIGHUP beenden Tevox wie „Beenden“ im Tray-Menü: eine\n"
         "laufende Aufnahme wird sauber beendet und ihr Protokoll geschrieben.\n"
         "\n"
-        "Rückgabewert: 0 bei Erfolg, 1 wenn Tevox schon läuft, 2 bei falschen Optionen.\n");
+        "Rückgabewert: 0 bei Erfolg, 1 wenn Tevox schon läuft oder nicht speichern\n"
+        "kann, 2 bei falschen Optionen oder Werten.\n");
 }
 
 QString CommandLine::versionText(const QString& version)

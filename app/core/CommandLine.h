@@ -11,11 +11,15 @@ struct CommandLine
         Run,
         ShowHelp,
         ShowVersion,
+        ListSettings,
+        SetSettings,
         Refuse
     };
 
     Action action = Action::Run;
     bool headless = false;
+    // For SetSettings: the NAME=VALUE texts, in order.
+    QStringList assignments;
     // For Refuse: the German complaint for standard error, ending in a line break.
     QString error;
 

@@ -24,6 +24,13 @@ private slots:
                                                  << int(Action::ShowHelp) << true << "";
         QTest::newRow("version") << QStringList{"--version"} << int(Action::ShowVersion) << false
                                  << "";
+        QTest::newRow("list settings")
+            << QStringList{"--list-settings"} << int(Action::ListSettings) << false << "";
+        QTest::newRow("set twice") << QStringList{"--set", "DBoxPort=4000", "--set", "A=b"}
+                                   << int(Action::SetSettings) << false << "";
+        QTest::newRow("set without a value")
+            << QStringList{"--set"} << int(Action::Refuse) << false
+            << "Tevox: „--set“ braucht NAME=WERT\n„Tevox --help“ zeigt die möglichen Optionen.\n";
         QTest::newRow("unknown option")
             << QStringList{"--headles"} << int(Action::Refuse) << false
             << "Tevox: unbekannte Option „--headles“\n„Tevox --help“ zeigt die möglichen "
@@ -49,7 +56,8 @@ private slots:
     {
         const QStringList lines = CommandLine::helpText().split('\n');
         QCOMPARE(lines.first(), "Aufruf: Tevox [OPTION]...");
-        for (const char* option : {"      --headless", "  -h, --help", "      --version"})
+        for (const char* option : {"      --headless", "  -h, --help", "      --version",
+                                   "                   alle Einstellungen"})
             QVERIFY2(
                 lines.filter(QRegularExpression("^" + QRegularExpression::escape(option) + " +\\S"))
                         .size() == 1,

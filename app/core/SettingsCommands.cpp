@@ -1,0 +1,94 @@
+#include "SettingsCommands.h"
+
+#include "SettingValue.h"
+#include "SettingsStore.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/Registry.h"
+
+#include <optional>
+
+namespace SettingsCommands {
+
+namespace {
+
+std::optional<Setting> settingNamed(const QString& name)
+{
+    for (const SettingDefinition& row : allSettings())
+        if (name == QLatin1String(row.name))
+            return row.setting;
+    return std::nullopt;
+}
+
+QString rangeText(const SettingDefinition& row)
+{
+    return row.minimum > row.maximum ? QString()
+                                     : QStringLiteral(" (%1–%2)").arg(row.minimum).arg(row.maximum);
+}
+
+} // namespace
+
+Result list(const Registry& registry)
+{
+    clsZedParameterBag settings;
+    LoadSettings(settings, registry);
+    Result result;
+    result.output = QStringLiteral("# %1\n").arg(registry.filePath());
+    for (const SettingDefinition& row : allSettings()) {
+        const QString name = QLatin1String(row.name);
+        result.output +=
+            QStringLiteral("%1=%2\t# %3%4\n")
+                .arg(name, settings.sItem(name), settingLabel(row.setting), rangeText(row));
+    }
+    return result;
+}
+
+Result set(const QStringList& assignments, Registry& registry)
+{
+    clsZedParameterBag settings;
+    LoadSettings(settings, registry);
+    Result result;
+    for (const QString& assignment : assignments) {
+        const QString name = assignment.section(u'=', 0, 0);
+        const QString value = assignment.section(u'=', 1).trimmed();
+        const std::optional<Setting> setting = settingNamed(name);
+        QString problem;
+        if (!assignment.contains(u'='))
+            problem = QStringLiteral("„%1“ hat nicht die Form NAME=WERT.").arg(assignment);
+        else if (!setting)
+            problem = QStringLiteral("Eine Einstellung „%1“ gibt es nicht; „Tevox "
+                                     "--list-settings“ zeigt alle.")
+                          .arg(name);
+        else
+            problem = settingValueProblem(*setting, value);
+        if (!problem.isEmpty()) {
+            result.error += QStringLiteral("Tevox: %1\n").arg(problem);
+            continue;
+        }
+        settings.setSItem(name, value);
+    }
+    if (!result.error.isEmpty()) {
+        result.exitCode = 2;
+        result.error += QStringLiteral("Nichts wurde geändert.\n");
+        return result;
+    }
+    SaveSettings(settings, registry);
+    // The store does not report a failed write: what reads back tells.
+    clsZedParameterBag stored;
+    LoadSettings(stored, registry);
+    for (const QString& assignment : assignments) {
+        const QString name = assignment.section(u'=', 0, 0);
+        if (stored.sItem(name) != settings.sItem(name)) {
+            result.exitCode = 1;
+            result.error = QStringLiteral("Tevox: Die Einstellungen konnten nicht in %1 "
+                                          "gespeichert werden.\n")
+                               .arg(registry.filePath());
+            return result;
+        }
+    }
+    result.output = QStringLiteral("Gespeichert in %1. Ein laufendes Tevox nimmt die Änderung "
+                                   "beim nächsten Start.\n")
+                        .arg(registry.filePath());
+    return result;
+}
+
+} // namespace SettingsCommands

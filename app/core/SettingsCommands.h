@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Registry;
+
+// Reading and changing the settings without a window, for a service ("Tevox --list-settings",
+// "Tevox --set KEY=VALUE").
+namespace SettingsCommands {
+
+struct Result
+{
+    int exitCode = 0;
+    QString output; // for standard output
+    QString error;  // for standard error
+};
+
+// Every setting as "KEY=VALUE", with its label and range as a comment.
+Result list(const Registry& registry);
+// Checks every assignment as the settings window's OK does; writes only when all are right.
+Result set(const QStringList& assignments, Registry& registry);
+
+} // namespace SettingsCommands
