@@ -1,6 +1,9 @@
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -8,6 +11,13 @@ QString& overriddenFolder()
 {
     static QString folder;
     return folder;
+}
+
+// share/tevox of an installation that holds the program, or empty.
+QString installedShareFolder()
+{
+    const QString share = QDir::cleanPath(programFolder() + QStringLiteral("/../share/tevox"));
+    return QFileInfo(share).isDir() ? share : QString();
 }
 
 } // namespace
@@ -21,4 +31,18 @@ QString programFolder()
 void setProgramFolder(const QString& folder)
 {
     overriddenFolder() = folder;
+}
+
+QString writableDataFolder()
+{
+    if (installedShareFolder().isEmpty())
+        return programFolder();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tevox");
+}
+
+QString shippedDataFolder()
+{
+    const QString share = installedShareFolder();
+    return share.isEmpty() ? programFolder() : share;
 }

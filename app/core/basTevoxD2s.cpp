@@ -115,7 +115,7 @@ D2SPaths InitD2SPaths(const clsZedParameterBag& settings)
 
 QString d2sFolder()
 {
-    return programFolder() + separator + QStringLiteral("D2S") + separator;
+    return writableDataFolder() + separator + QStringLiteral("D2S") + separator;
 }
 
 bool ensureD2SFolder()
