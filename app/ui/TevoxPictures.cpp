@@ -75,14 +75,19 @@ QPixmap trayPicture(const QString& key)
     return pixmap;
 }
 
+void paintApplicationIcon(QPainter& painter, qreal size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawTelevision(painter, QRectF(0, 0, size, size), QColor(40, 110, 200));
+}
+
 QIcon windowIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         QPixmap pixmap = canvas(size);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawTelevision(painter, QRectF(0, 0, size, size), QColor(40, 110, 200));
+        paintApplicationIcon(painter, size);
         icon.addPixmap(pixmap);
     }
     return icon;

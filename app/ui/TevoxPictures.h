@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 
@@ -10,6 +11,8 @@
 namespace TevoxPictures {
 
 QIcon windowIcon();
+// The program's icon drawn into a square of `size` (also for the installed icon files).
+void paintApplicationIcon(QPainter& painter, qreal size);
 QPixmap logo(const QSize& size);
 QPixmap trayPicture(const QString& key);
 

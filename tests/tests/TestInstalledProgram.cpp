@@ -1,0 +1,188 @@
+#include "EndToEnd.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace EndToEnd;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return {-1, "did not end: " + program};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
+}
+
+bool guiBuild()
+{
+    return qEnvironmentVariable("TEVOX_GUI_BUILD") == "1";
+}
+
+} // namespace
+
+// The program as "cmake --install" puts it on a system: in a temporary root.
+class TestInstalledProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DESTDIR", m_root.path());
+        const Run install =
+            run("cmake",
+                {"--install", qEnvironmentVariable("TEVOX_BIN_DIR") + "/..", "--prefix", "/usr"},
+                environment);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    }
+
+    void everyFileInItsPlace()
+    {
+        QStringList expected = {"bin/Tevox",
+                                "lib/tevox/libTevoxEngine10.so",
+                                "lib/tevox/libHarvexEngine.so",
+                                "share/tevox/D2S/DVD2SVCD.ini",
+                                "share/man/man1/tevox.1",
+                                "share/man/de/man1/tevox.1",
+                                "lib/systemd/user/tevox.service",
+                                "share/doc/tevox/examples/tevox-system.service"};
+        if (guiBuild())
+            expected << "share/applications/tevox.desktop"
+                     << "share/metainfo/tevox.metainfo.xml"
+                     << "share/icons/hicolor/16x16/apps/tevox.png"
+                     << "share/icons/hicolor/256x256/apps/tevox.png"
+                     << "share/icons/hicolor/scalable/apps/tevox.svg";
+        for (const QString& file : expected)
+            QVERIFY2(QFile::exists(usr(file)), qPrintable(file));
+        // Nothing of the build folder's layout: no library or D2S beside the program.
+        QCOMPARE(QDir(usr("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"Tevox"});
+    }
+
+    // RUNPATH finds our libraries; nobody sets LD_LIBRARY_PATH.
+    void startsWithoutALibraryPath()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("LD_LIBRARY_PATH");
+        const Run libraries = run("ldd", {usr("bin/Tevox")}, environment);
+        QVERIFY2(!libraries.output.contains("not found"), qPrintable(libraries.output));
+        const Run version = run(usr("bin/Tevox"), {"--version"}, environment);
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.output.startsWith("Tevox "), qPrintable(version.output));
+    }
+
+    void desktopFilesPassTheirCheckers_data()
+    {
+        QTest::addColumn<QString>("checker");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("guiOnly");
+        QTest::newRow("desktop entry")
+            << "desktop-file-validate" << QStringList{"share/applications/tevox.desktop"} << true;
+        QTest::newRow("metainfo") << "appstreamcli"
+                                  << QStringList{"validate", "--no-net", "--pedantic",
+                                                 "share/metainfo/tevox.metainfo.xml"}
+                                  << true;
+        QTest::newRow("user service")
+            << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox.service"} << false;
+        QTest::newRow("system service example")
+            << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox-system.service"}
+            << false;
+    }
+    void desktopFilesPassTheirCheckers()
+    {
+        QFETCH(QString, checker);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, guiOnly);
+        if (guiOnly && !guiBuild())
+            QSKIP("the headless-only build installs no desktop files");
+        if (QStandardPaths::findExecutable(checker).isEmpty())
+            QSKIP(qPrintable(checker + " is not installed"));
+        for (QString& argument : arguments) {
+            if (argument.endsWith(".service"))
+                argument = unitForThisRoot(argument);
+            else if (argument.contains('/'))
+                argument = usr(argument);
+        }
+        const Run check = run(checker, arguments);
+        QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    }
+
+    // The installed program records, and keeps its own files in the user's data folder.
+    void recordsAndWritesOnlyIntoTheUsersFolders()
+    {
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        Registry(bench.registryFile())
+            .WriteRegistryValue(RegistryRoot::LocalMachine, "Software\\Tevox\\",
+                                "StartMPEG2Encoder", 1, true);
+        QTemporaryDir data;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", data.path());
+        environment.remove("LD_LIBRARY_PATH");
+        qputenv("TEVOX_BIN_DIR", QFile::encodeName(usr("bin")));
+        TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
+        const QString connected = bench.connectedText();
+        QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
+        QVERIFY(bench.receiver.command("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(bench.grabFolder()).entryInfoList({"*.m2p"}).value(0).size() > 1024 * 1024, 30000);
+        QVERIFY(bench.receiver.command("stop"));
+        QVERIFY2(tevox.waitForLine(connected, 2), qPrintable(tevox.output()));
+        // The encoder chain starts after the stop and makes its folder from the templates.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data.filePath("Tevox/D2S/DVD2SVCD.ini")), 10000);
+        QCOMPARE(tevox.terminate(), 0);
+
+        QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+        QVERIFY(!QFile::exists(usr("bin/D2S")));
+    }
+
+private:
+    QString usr(const QString& path) const { return m_root.filePath("usr/" + path); }
+
+    // systemd checks that ExecStart names a program: the unit is checked as it would be with this
+    // root as the system's.
+    QString unitForThisRoot(const QString& name)
+    {
+        const QString installed = QFile::exists(usr("lib/systemd/user/" + name))
+                                      ? usr("lib/systemd/user/" + name)
+                                      : usr("share/doc/tevox/examples/" + name);
+        QFile source(installed);
+        if (!source.open(QIODevice::ReadOnly))
+            return installed;
+        QString unit = QString::fromUtf8(source.readAll());
+        unit.replace(QRegularExpression("ExecStart=\\S*/bin/Tevox"),
+                     "ExecStart=" + usr("bin/Tevox"));
+        const QString checked = m_units.filePath(name);
+        QFile target(checked);
+        if (target.open(QIODevice::WriteOnly))
+            target.write(unit.toUtf8());
+        return checked;
+    }
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_units;
+};
+
+QTEST_GUILESS_MAIN(TestInstalledProgram)
+#include "TestInstalledProgram.moc"
