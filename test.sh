@@ -17,3 +17,13 @@ run_suite() {
 }
 run_suite build/test
 run_suite build/headless -DTEVOX_GUI=OFF
+
+# The Debian package of the tray program: built, then checked by dpkg-deb and lintian. (A
+# package for users is built the same way from a Release build; see README.)
+(
+    cd build/test
+    rm -f tevox_*.deb
+    cpack -G DEB
+    dpkg-deb --info tevox_*.deb
+    lintian --fail-on error,warning tevox_*.deb
+)

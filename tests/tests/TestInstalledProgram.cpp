@@ -60,11 +60,13 @@ private slots:
     void everyFileInItsPlace()
     {
         QStringList expected = {"bin/Tevox",
-                                "lib/tevox/libTevoxEngine10.so",
-                                "lib/tevox/libHarvexEngine.so",
+                                privateLibraries() + "/libTevoxEngine10.so",
+                                privateLibraries() + "/libHarvexEngine.so",
                                 "share/tevox/D2S/DVD2SVCD.ini",
-                                "share/man/man1/tevox.1",
-                                "share/man/de/man1/tevox.1",
+                                "share/man/man1/Tevox.1.gz",
+                                "share/man/man1/tevox.1.gz",
+                                "share/man/de/man1/tevox.1.gz",
+                                "share/doc/tevox/copyright",
                                 "lib/systemd/user/tevox.service",
                                 "share/doc/tevox/examples/tevox-system.service"};
         if (guiBuild())
@@ -159,6 +161,16 @@ private slots:
 
 private:
     QString usr(const QString& path) const { return m_root.filePath("usr/" + path); }
+
+    // lib/<multiarch>/tevox on Debian, else lib/tevox.
+    QString privateLibraries() const
+    {
+        const QStringList found = QDir(usr("lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& folder : found)
+            if (QFileInfo::exists(usr("lib/" + folder + "/tevox")))
+                return "lib/" + folder + "/tevox";
+        return "lib/tevox";
+    }
 
     // systemd checks that ExecStart names a program: the unit is checked as it would be with this
     // root as the system's.
