@@ -18,7 +18,8 @@ QString greetingPath(const QString& httpdVersion)
 {
     if (httpdVersion == "1")
         return QStringLiteral("/control/popup=Streamingserver bereit!");
-    if (httpdVersion == "2")
+    // "3": every server since 2004 still takes the message call of "2".
+    if (httpdVersion == "2" || httpdVersion == "3")
         return QStringLiteral("/control/message?popup=Streamingserver bereit!");
     return {};
 }
@@ -27,7 +28,7 @@ QString farewellPath(const QString& httpdVersion)
 {
     if (httpdVersion == "1")
         return QStringLiteral("/control/popup=Streamingserver wurde beendet!");
-    if (httpdVersion == "2")
+    if (httpdVersion == "2" || httpdVersion == "3")
         return QStringLiteral("/control/message?popup=Streamingserver beendet!");
     return {};
 }

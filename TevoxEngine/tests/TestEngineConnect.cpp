@@ -43,16 +43,14 @@ private slots:
 
     void receiverNotAnswering_data()
     {
-        QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("receiver off") << "127.0.0.101" << QStringList{"--refuse-http"};
-        QTest::newRow("empty info") << "127.0.0.102" << QStringList{"--empty-info"};
+        QTest::newRow("receiver off") << QStringList{"--refuse-http"};
+        QTest::newRow("empty info") << QStringList{"--empty-info"};
     }
     void receiverNotAnswering()
     {
-        QFETCH(QString, address);
         QFETCH(QStringList, options);
-        DboxSimProcess receiver(address, HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY2(receiver.start(options), qPrintable(receiver.errorString()));
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, "1"));
@@ -68,30 +66,26 @@ private slots:
 
     void greetingAndFarewellPerFirmware_data()
     {
-        QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("greeting");
         QTest::addColumn<QString>("farewell");
-        QTest::newRow("1") << "127.0.0.103"
-                           << "1"
+        QTest::newRow("1") << "1"
                            << "/control/popup=Streamingserver bereit!"
                            << "/control/popup=Streamingserver wurde beendet!";
-        QTest::newRow("2") << "127.0.0.104"
-                           << "2"
+        QTest::newRow("2") << "2"
                            << "/control/message?popup=Streamingserver bereit!"
                            << "/control/message?popup=Streamingserver beendet!";
-        QTest::newRow("3") << "127.0.0.105"
-                           << "3"
-                           << ""
-                           << "";
+        // Every server since 2004: the message call of "2" still works.
+        QTest::newRow("3") << "3"
+                           << "/control/message?popup=Streamingserver bereit!"
+                           << "/control/message?popup=Streamingserver beendet!";
     }
     void greetingAndFarewellPerFirmware()
     {
-        QFETCH(QString, address);
         QFETCH(QString, version);
         QFETCH(QString, greeting);
         QFETCH(QString, farewell);
-        DboxSimProcess receiver(address, HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY2(receiver.start({"--httpdversion", version}), qPrintable(receiver.errorString()));
         {
             clsTevoxEngine engine;
@@ -147,7 +141,7 @@ private slots:
     void refusedClockIsReportedAndConnectGoesOn()
     {
         m_clock = FakeClock::install(true);
-        DboxSimProcess receiver("127.0.0.108", HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY(receiver.start());
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, "1"));
@@ -158,7 +152,7 @@ private slots:
 
     void errorInTheMiddleKeepsWhatWasDone()
     {
-        DboxSimProcess receiver("127.0.0.109", HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY(receiver.start({"--httpdversion", "2"}));
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, "kaputt"));
@@ -172,7 +166,7 @@ private slots:
 
     void settingsAreReadAtEachConnect()
     {
-        DboxSimProcess receiver("127.0.0.110", HttpPort);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY(receiver.start({"--httpdversion", "1"}));
         auto settings = settingsFor(receiver, "0");
         {
@@ -182,7 +176,9 @@ private slots:
             QCOMPARE(engine.dBoxInfo()->sItem("4"), "1");
 
             // A failed Connect after a good one clears the version: no farewell at the end.
-            settings->setSItem("DBoxIPAdress", "127.0.0.110:1");
+            // Nothing listens on port 1 there.
+            settings->setSItem("DBoxIPAdress",
+                               receiver.receiverAddress().section(':', 0, 0) + ":1");
             QVERIFY(!engine.Connect());
             QCOMPARE(engine.dBoxInfo()->sItem("4"), QString());
             receiver.takeRequests();

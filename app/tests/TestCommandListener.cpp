@@ -9,8 +9,10 @@
 #include "components/HarvexEngine/HarvexCapture.h"
 #include "platform/UserNotifier.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -22,11 +24,24 @@
 
 namespace {
 
-const char* ReceiverAddress = "127.0.0.141";
-const char* StrangerAddress = "127.0.0.142";
+// Each its own, chosen when the tests start: test runs side by side never meet.
+QString ReceiverAddress;
+QString StrangerAddress;
 // A receiver whose web interface is a simulator that answers slowly.
-const char* SlowReceiverAddress = "127.0.0.143";
-const char* StreamingReceiverAddress = "127.0.0.144";
+QString SlowReceiverAddress;
+QString StreamingReceiverAddress;
+
+// A port beyond 16 bits' signed range that nobody listens on right now; 0 if none is found.
+quint16 freePortAbove32767()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(32768, 65536));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
+    return 0;
+}
 
 // A port nobody listens on right now.
 quint16 freePort()
@@ -43,7 +58,7 @@ struct Connection
     QByteArray bytes;
     int byteIntervalMs = 0; // > 0: one byte at a time
     bool stayIdle = false;  // connects and sends nothing until the program hangs up
-    const char* from = ReceiverAddress;
+    QString from = ReceiverAddress;
 };
 
 class ReceiverThreads
@@ -163,7 +178,7 @@ private:
 
         // Connects from `from`, sends the pieces with a pause between them, closes, and waits
         // until the command is through.
-        void send(const QList<QByteArray>& pieces, const char* from = ReceiverAddress)
+        void send(const QList<QByteArray>& pieces, const QString& from = ReceiverAddress)
         {
             QTcpSocket socket;
             socket.bind(QHostAddress(from));
@@ -209,6 +224,20 @@ private:
     };
 
 private slots:
+    void initTestCase()
+    {
+        QStringList chosen;
+        while (chosen.size() < 4) {
+            const QString address = freeLoopbackAddress({8080});
+            if (!address.isEmpty() && !chosen.contains(address))
+                chosen << address;
+        }
+        ReceiverAddress = chosen[0];
+        StrangerAddress = chosen[1];
+        SlowReceiverAddress = chosen[2];
+        StreamingReceiverAddress = chosen[3];
+    }
+
     void cleanup() { UserNotifier::setInstance(nullptr); }
 
     // The summary stays in the messages box after the stop; the next record clears it.
@@ -445,12 +474,10 @@ private slots:
 
     void portAbove32767()
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::Any, 40000))
-            QSKIP("port 40000 is taken on this machine");
-        probe.close();
-        Fixture f(QString(ReceiverAddress) + ":1", 40000);
-        QCOMPARE(f.settings->lItem("DBoxPort"), 40000);
+        const quint16 port = freePortAbove32767();
+        QVERIFY(port != 0);
+        Fixture f(QString(ReceiverAddress) + ":1", port);
+        QCOMPARE(f.settings->lItem("DBoxPort"), port);
         f.send({recordCommandText()});
         QCOMPARE(f.handled(), QStringList({"record Tagesschau"}));
     }

@@ -1,4 +1,5 @@
 #include "platform/WinsockControl.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -7,7 +8,19 @@
 
 namespace {
 
-const QHostAddress Peer("127.0.0.40");
+// The receiver's side: a loopback address of this test's own.
+const QHostAddress& peer()
+{
+    static const QHostAddress address(freeLoopbackAddress());
+    return address;
+}
+
+// A port nobody listens on right now.
+long freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
+}
 
 } // namespace
 
@@ -20,24 +33,25 @@ private slots:
     {
         WinsockControl control;
         QCOMPARE(control.state(), WinsockControl::Closed);
-        control.setLocalPort(47201);
+        const long port = freePort();
+        control.setLocalPort(port);
         QVERIFY(control.listen());
         QCOMPARE(control.state(), WinsockControl::Listening);
 
         QSignalSpy requests(&control, &WinsockControl::ConnectionRequest);
         QTcpSocket client;
-        client.bind(Peer);
-        client.connectToHost(Peer, 47201);
+        client.bind(peer());
+        client.connectToHost(peer(), port);
         QVERIFY(client.waitForConnected(2000));
         QVERIFY(requests.wait(2000));
         control.accept(requests.at(0).at(0).toInt());
         QCOMPARE(control.state(), WinsockControl::Connected);
-        QCOMPARE(control.remoteHostAddress(), Peer);
+        QCOMPARE(control.remoteHostAddress(), peer());
 
         // One connection at a time: a second one waits, unannounced, and keeps what it sent.
         QTcpSocket second;
-        second.bind(Peer);
-        second.connectToHost(Peer, 47201);
+        second.bind(peer());
+        second.connectToHost(peer(), port);
         QVERIFY(second.waitForConnected(1000));
         second.write("zweiter");
         second.disconnectFromHost();
@@ -69,7 +83,8 @@ private slots:
     void waitingConnectionsKeepTheirOrder()
     {
         WinsockControl control;
-        control.setLocalPort(47204);
+        const long port = freePort();
+        control.setLocalPort(port);
         QVERIFY(control.listen());
         QList<QByteArray> received;
         connect(&control, &WinsockControl::ConnectionRequest, &control,
@@ -81,8 +96,8 @@ private slots:
         QList<QByteArray> sent;
         for (int i = 0; i < 40; ++i) {
             QTcpSocket client;
-            client.bind(Peer);
-            client.connectToHost(Peer, 47204);
+            client.bind(peer());
+            client.connectToHost(peer(), port);
             QVERIFY(client.waitForConnected(1000));
             sent << "Befehl " + QByteArray::number(i);
             client.write(sent.last());
@@ -95,15 +110,16 @@ private slots:
     void closedBeforeAcceptIsStillNoticed()
     {
         WinsockControl control;
-        control.setLocalPort(47202);
+        const long port = freePort();
+        control.setLocalPort(port);
         QVERIFY(control.listen());
         QSignalSpy requests(&control, &WinsockControl::ConnectionRequest);
         QSignalSpy data(&control, &WinsockControl::DataArrival);
         QSignalSpy closed(&control, &WinsockControl::PeerClosed);
         {
             QTcpSocket client;
-            client.bind(Peer);
-            client.connectToHost(Peer, 47202);
+            client.bind(peer());
+            client.connectToHost(peer(), port);
             QVERIFY(client.waitForConnected(2000));
             client.write("kurz");
             client.waitForBytesWritten(1000);
@@ -122,18 +138,22 @@ private slots:
         QTest::addColumn<long>("port");
         QTest::newRow("zero") << 0L;
         QTest::newRow("too large") << 70000L;
-        QTest::newRow("in use") << 47203L;
+        QTest::newRow("in use") << -1L; // a port this test takes first
     }
     void refusedPorts()
     {
         QFETCH(long, port);
+        const bool inUse = port < 0;
         QTcpServer blocker;
-        QVERIFY(blocker.listen(QHostAddress::Any, 47203));
+        if (inUse) {
+            QVERIFY(blocker.listen(QHostAddress::Any, 0));
+            port = blocker.serverPort();
+        }
         WinsockControl control;
         control.setLocalPort(port);
         QVERIFY(!control.listen());
         QCOMPARE(control.state(), WinsockControl::Closed);
-        if (port == 47203)
+        if (inUse)
             QCOMPARE(control.listenError(), QAbstractSocket::AddressInUseError);
     }
 };

@@ -1,4 +1,5 @@
 #include "components/ReceiverWeb/HostProbe.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -29,37 +30,44 @@ void TestHostProbe::findsListeningPort_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("reachable");
 
-    QTest::newRow("listening port") << "127.0.0.15:8081" << true;
-    QTest::newRow("listening port, brackets") << "[127.0.0.15]:8081" << true;
-    QTest::newRow("other port") << "127.0.0.15:8082" << false;
-    QTest::newRow("other host") << "127.0.0.16:8081" << false;
+    // HOST listens on 8081, OTHER on nothing: both are loopback addresses of this test's own.
+    QTest::newRow("listening port") << "HOST:8081" << true;
+    QTest::newRow("listening port, brackets") << "[HOST]:8081" << true;
+    QTest::newRow("other port") << "HOST:8082" << false;
+    QTest::newRow("other host") << "OTHER:8081" << false;
     QTest::newRow("empty") << "" << false;
-    QTest::newRow("empty port") << "127.0.0.15:" << false;
-    QTest::newRow("port not a number") << "127.0.0.15:http" << false;
-    QTest::newRow("port 0") << "127.0.0.15:0" << false;
-    QTest::newRow("port too large") << "127.0.0.15:73617" << false; // 73617 - 65536 = 8081
+    QTest::newRow("empty port") << "HOST:" << false;
+    QTest::newRow("port not a number") << "HOST:http" << false;
+    QTest::newRow("port 0") << "HOST:0" << false;
+    QTest::newRow("port too large") << "HOST:73617" << false; // 73617 - 65536 = 8081
     QTest::newRow("host missing") << ":8081" << false;
-    QTest::newRow("unclosed bracket") << "[127.0.0.15:8081" << false;
+    QTest::newRow("unclosed bracket") << "[HOST:8081" << false;
 }
 
 void TestHostProbe::findsListeningPort()
 {
     QFETCH(QString, address);
     QFETCH(bool, reachable);
+    const QString host = freeLoopbackAddress({8081, 8082});
+    const QString other = freeLoopbackAddress({8081});
+    QVERIFY(host != other);
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress("127.0.0.15"), 8081));
+    QVERIFY(server.listen(QHostAddress(host), 8081));
+    address.replace("HOST", host).replace("OTHER", other);
 
     QCOMPARE(HostProbe::instance().IsReachable(address), reachable);
 }
 
 void TestHostProbe::defaultsToPort80()
 {
+    const QString host = freeLoopbackAddress({HostProbe::DefaultPort});
+    const QString other = freeLoopbackAddress({HostProbe::DefaultPort});
     QTcpServer server;
-    if (!server.listen(QHostAddress("127.0.0.17"), HostProbe::DefaultPort))
+    if (!server.listen(QHostAddress(host), HostProbe::DefaultPort))
         QSKIP("port 80 needs the right to bind it");
 
-    QVERIFY(HostProbe::instance().IsReachable("127.0.0.17"));
-    QVERIFY(!HostProbe::instance().IsReachable("127.0.0.18"));
+    QVERIFY(HostProbe::instance().IsReachable(host));
+    QVERIFY(!HostProbe::instance().IsReachable(other));
 }
 
 // A listener whose accept queue is full drops new connection attempts without an answer, as a
@@ -71,7 +79,8 @@ void TestHostProbe::givesUpOnAHostThatDoesNotAnswer()
     sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(8083);
-    where.sin_addr.s_addr = inet_addr("127.0.0.19");
+    const QString host = freeLoopbackAddress({8083});
+    where.sin_addr.s_addr = inet_addr(qPrintable(host));
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
@@ -79,13 +88,13 @@ void TestHostProbe::givesUpOnAHostThatDoesNotAnswer()
     std::vector<std::unique_ptr<QTcpSocket>> fillers;
     for (int i = 0; i < 4; ++i) {
         fillers.push_back(std::make_unique<QTcpSocket>());
-        fillers.back()->connectToHost("127.0.0.19", 8083);
+        fillers.back()->connectToHost(host, 8083);
         fillers.back()->waitForConnected(300);
     }
 
     QElapsedTimer clock;
     clock.start();
-    const bool reachable = HostProbe::instance().IsReachable("127.0.0.19:8083");
+    const bool reachable = HostProbe::instance().IsReachable(host + ":8083");
     const qint64 elapsed = clock.elapsed();
     ::close(listener);
 

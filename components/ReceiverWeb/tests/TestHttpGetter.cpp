@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 #include "components/ReceiverWeb/HttpGetter.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
 
 #include "ZedBasicObjects/ComError.h"
 
@@ -60,7 +61,7 @@ void TestHttpGetter::returnsBodyExactly()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, body);
-    const QString address = QStringLiteral("127.0.0.10");
+    const QString address = freeLoopbackAddress({port});
     LoopbackServer server(address, port, answer);
     QVERIFY(server.isListening());
 
@@ -89,7 +90,7 @@ void TestHttpGetter::escapesWhatCannotStandInAUrl()
 {
     QFETCH(QString, path);
     QFETCH(QByteArray, requestTarget);
-    const QString address = QStringLiteral("127.0.0.11");
+    const QString address = freeLoopbackAddress({port});
     LoopbackServer server(address, port, plainHeader + "ok");
     QVERIFY(server.isListening());
 
@@ -117,7 +118,7 @@ void TestHttpGetter::bodySizeIsBounded()
     QFETCH(QByteArray, header);
     QFETCH(qsizetype, bodySize);
     QFETCH(bool, accepted);
-    const QString address = QStringLiteral("127.0.0.12");
+    const QString address = freeLoopbackAddress({port});
     LoopbackServer server(address, port, header + QByteArray(bodySize, 'x'));
     QVERIFY(server.isListening());
 
@@ -157,7 +158,7 @@ void TestHttpGetter::failuresAreErrorResults()
     QFETCH(bool, listening);
     QFETCH(long, number);
     QFETCH(QString, reason);
-    const QString address = QStringLiteral("127.0.0.13");
+    const QString address = freeLoopbackAddress({port});
     std::unique_ptr<LoopbackServer> server;
     if (listening)
         server = std::make_unique<LoopbackServer>(address, port, answer);
@@ -185,7 +186,7 @@ void TestHttpGetter::silentReceiverTimesOut()
 {
     QFETCH(std::int32_t, timeoutMs);
     QFETCH(qint64, boundMs);
-    const QString address = QStringLiteral("127.0.0.14");
+    const QString address = freeLoopbackAddress({port});
     LoopbackServer server(address, port, plainHeader + "late", 60000);
     QVERIFY(server.isListening());
 
