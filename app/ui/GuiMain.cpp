@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
+#include "ProgramHelp.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/modDBox2.h"
@@ -18,6 +19,7 @@ void releaseProgramObjects()
 {
     goEngine.reset();
     goSettings.reset();
+    goHelp.reset();
 }
 
 } // namespace
@@ -26,7 +28,7 @@ int runGui()
 {
     UserNotifier::setInstance(std::make_unique<GuiNotifier>());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The help file viewer does not exist yet: "&Hilfe" and F1 stay disabled.
+    openProgramHelp();
     goSettings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*goSettings);
 
