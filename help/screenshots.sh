@@ -5,10 +5,10 @@ set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
 out_dir=$(cd "$(dirname "$0")" && pwd)/bilder
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
-display=:97
-receiver=127.0.0.77
+# Addresses of their own, so that tests and other sessions on this machine stay undisturbed.
+receiver=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 2)).$((RANDOM % 250 + 2))
 http_port=8080
-command_port=4777
+command_port=$((RANDOM % 20000 + 30000))
 
 work=$(mktemp -d)
 pids=()
@@ -19,10 +19,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 &
+# A display of its own: Xvfb takes the first free number and writes it.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" &
 pids+=($!)
-export DISPLAY=$display
-sleep 1
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 openbox &
 pids+=($!)
 trayer --edge top --align right --widthtype pixel --width 200 --height 32 --SetDockType true \
@@ -57,6 +62,17 @@ stop_tevox() {
     wait "$tevox" || true
 }
 
+# A crop of the screen's top right corner; the bare root window left of the tray host becomes a
+# plain desktop colour.
+shoot_corner() {
+    local size=$1 file=$2 height
+    height=${size#*x}
+    height=${height%%+*}
+    import -window root -crop "$size" "$work/corner.png"
+    convert "$work/corner.png" -fill '#5b7a99' -fuzz 2% -draw 'color 0,0 floodfill' \
+        -draw "color 0,$((height - 1)) floodfill" "$out_dir/$file"
+}
+
 # The icon sits at the right end of the tray host.
 icon=(1012 16)
 
@@ -66,7 +82,7 @@ shoot_tray() {
     sleep 0.5
     xdotool mousemove "${icon[@]}"
     sleep 3
-    import -window root -crop 430x56+594+0 "$out_dir/$1"
+    shoot_corner 430x56+594+0 "$1"
     xdotool mousemove 500 500
 }
 
@@ -93,14 +109,14 @@ shoot_tray tray-verbunden.png
 # The tray menu: a right click on the icon.
 xdotool mousemove "${icon[@]}" click 3
 sleep 1
-import -window root -crop 330x110+694+0 "$out_dir/tray-menue.png"
+shoot_corner 330x110+694+0 tray-menue.png
 xdotool key Escape
 sleep 1
 
 # A recording: its notification, the tray once that has gone, then the status window.
 echo record >&3
 sleep 2
-import -window root -crop 330x90+694+0 "$out_dir/meldung-aufnahme.png"
+shoot_corner 330x90+694+0 meldung-aufnahme.png
 sleep 12
 shoot_tray tray-aufnahme.png
 xdotool mousemove "${icon[@]}" click --repeat 2 --delay 80 1
