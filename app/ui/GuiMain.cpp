@@ -19,7 +19,6 @@ void releaseProgramObjects()
 {
     goEngine.reset();
     goSettings.reset();
-    goHelp.reset();
 }
 
 } // namespace
@@ -58,5 +57,7 @@ int runGui()
     releaseProgramObjects();
     // Open message boxes end before the application object does.
     UserNotifier::setInstance(nullptr);
+    // So does the help window, but not on a lost display, where no window may be destroyed.
+    goHelp.reset();
     return exitCode;
 }
