@@ -16,7 +16,18 @@ struct Literal
 {
     int line = 0;
     QString text;
+    // The code of the statement before the literal, e.g. "static_assert(ok, ".
+    QString statement;
 };
+
+// The code from the last statement boundary up to `position`.
+inline QString statementBefore(const QString& source, qsizetype position)
+{
+    qsizetype start = position;
+    while (start > 0 && !QStringLiteral(";{}").contains(source[start - 1]))
+        --start;
+    return source.mid(start, position - start).trimmed();
+}
 
 inline QList<Literal> stringLiterals(const QString& source)
 {
@@ -58,7 +69,8 @@ inline QList<Literal> stringLiterals(const QString& source)
             if (joinAfter >= 0 && source.mid(joinAfter, start - joinAfter).trimmed().isEmpty())
                 literals.last().text += text;
             else
-                literals.append({int(source.left(start).count('\n')) + 1, text});
+                literals.append({int(source.left(start).count('\n')) + 1, text,
+                                 statementBefore(source, start)});
             joinAfter = i;
             continue;
         } else if (!source[i].isSpace()) {
@@ -67,6 +79,12 @@ inline QList<Literal> stringLiterals(const QString& source)
         ++i;
     }
     return literals;
+}
+
+// Prose that the compiler reads, never a user.
+inline bool forTheCompiler(const Literal& literal)
+{
+    return literal.statement.startsWith(QLatin1String("static_assert"));
 }
 
 inline bool looksLikeMessage(const QString& text)

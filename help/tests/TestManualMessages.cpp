@@ -21,7 +21,12 @@ const QStringList NotMessages = {
     QStringLiteral("Aufnahmen von der DBox"),
     // A file name of the encoder chain.
     QStringLiteral("dvd2svcd project file.d2s"),
+    // An entry of the settings window's drive list ("/ – 12 GB frei").
+    QStringLiteral("%1 – %2 frei"),
 };
+
+// Files whose prose is captions: the one table of settings holds the settings window's labels.
+const QStringList CaptionFiles = {"TevoxEngine/TevoxSettings.cpp"};
 
 // The folders of the program; tests, tools and the help viewer's own pages show no messages.
 const QStringList ProgramFolders = {"platform", "ZedBasicObjects",  "components", "TevoxEngine",
@@ -48,7 +53,7 @@ QList<Found> programMessages()
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (skipped(path))
+            if (skipped(path) || CaptionFiles.contains(root.relativeFilePath(path)))
                 continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
@@ -57,7 +62,7 @@ QList<Found> programMessages()
                 const bool excluded =
                     std::any_of(NotMessages.begin(), NotMessages.end(),
                                 [&](const QString& text) { return literal.text.startsWith(text); });
-                if (looksLikeMessage(literal.text) && !excluded)
+                if (looksLikeMessage(literal.text) && !forTheCompiler(literal) && !excluded)
                     found.append({root.relativeFilePath(path) + ':' + QString::number(literal.line),
                                   literal.text});
             }
@@ -92,6 +97,10 @@ private slots:
             << QStringList{"Antwort: \"%1\" ist falsch"};
         QTest::newRow("keys, paths and single words are no messages")
             << "f(\"DBoxIPAdress\", \"/control/info\", \"Problem\", \"%1 (%2)\");" << QStringList{};
+        QTest::newRow("the compiler's texts are no messages")
+            << "static_assert(sizeof(int) == 4, \"ints have four bytes\");\nf(\"Das wird "
+               "gezeigt\");"
+            << QStringList{"Das wird gezeigt"};
         QTest::newRow("a placeholder may begin a message")
             << "f(\"%1 geschrieben\");" << QStringList{"%1 geschrieben"};
     }
@@ -101,7 +110,7 @@ private slots:
         QFETCH(QStringList, messages);
         QStringList found;
         for (const Literal& literal : stringLiterals(source)) {
-            if (looksLikeMessage(literal.text))
+            if (looksLikeMessage(literal.text) && !forTheCompiler(literal))
                 found << literal.text;
         }
         QCOMPARE(found, messages);
