@@ -4,10 +4,12 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -42,6 +44,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("frmHelp");
     setWindowTitle("Tevox-Hilfe");
     resize(920, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     cmdBack = toolButton(this, "cmdBack", "Zurück", QStyle::SP_ArrowBack);
     cmdForward = toolButton(this, "cmdForward", "Vor", QStyle::SP_ArrowForward);
