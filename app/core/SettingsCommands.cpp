@@ -79,9 +79,10 @@ Result set(const QStringList& assignments, Registry& registry)
         const QString name = assignment.section(u'=', 0, 0);
         if (stored.sItem(name) != settings.sItem(name)) {
             result.exitCode = 1;
-            result.error = QStringLiteral("Tevox: Die Einstellungen konnten nicht in %1 "
-                                          "gespeichert werden.\n")
-                               .arg(registry.filePath());
+            result.error =
+                QStringLiteral("Tevox: %1\n")
+                    .arg(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
+                             .arg(registry.filePath()));
             return result;
         }
     }

@@ -1,5 +1,7 @@
 #include "app/core/ProgramObjects.h"
+#include "app/ui/ProgramHelp.h"
 #include "app/ui/frmTevoxMain.h"
+#include "components/HelpViewer/HelpWindow.h"
 #include "trayicon/TrayShell.h"
 
 #include <QAction>
@@ -13,7 +15,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -111,7 +115,7 @@ private slots:
                                         "-", "&Beenden"}));
         QCOMPARE(menu->defaultAction()->objectName(), "mnuTrayMenuShow");
         QVERIFY(!window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
-        QVERIFY(!window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
+        QVERIFY(window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
 
         // A right click opens the menu, a double click the window.
         TrayShell::deliver(m_shell.last, TrayNotify::RightButtonUp);
@@ -119,6 +123,41 @@ private slots:
         menu->hide();
         TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonDoubleClick);
         QTRY_VERIFY(window.isVisible());
+    }
+
+    void helpFromTheMenuAndF1_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("&Hilfe") << false;
+        QTest::newRow("F1") << true;
+    }
+    void helpFromTheMenuAndF1()
+    {
+        QFETCH(bool, byKey);
+        QTemporaryDir help;
+        QFile start(help.filePath("index.html"));
+        QVERIFY(start.open(QIODevice::WriteOnly));
+        start.write("<html><head><title>Tevox-Hilfe</title></head><body>Start</body></html>");
+        start.close();
+        goHelp = std::make_unique<HelpViewer>();
+        const auto noHelp = qScopeGuard([] { goHelp.reset(); });
+        goHelp->openHelpFile(help.path());
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        if (byKey) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            // The key goes to a control first: the window still takes it.
+            window.findChild<QPlainTextEdit*>("txtMessages")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        } else {
+            window.findChild<QAction*>("mnuTrayMenuHelp")->trigger();
+        }
+        QVERIFY(goHelp->window() && goHelp->window()->isVisible());
+        QCOMPARE(goHelp->window()->findChild<QTextBrowser*>("txtPage")->documentTitle(),
+                 "Tevox-Hilfe");
     }
 
     void statusWindowComesBack_data()

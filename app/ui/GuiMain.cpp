@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
+#include "ProgramHelp.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/modDBox2.h"
@@ -15,7 +16,7 @@ int runGui()
 {
     UserNotifier::setInstance(std::make_unique<GuiNotifier>());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The help file viewer does not exist yet: "&Hilfe" and F1 stay disabled.
+    openProgramHelp();
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
 
@@ -42,5 +43,7 @@ int runGui()
     }
     // Open message boxes end before the application object does.
     UserNotifier::setInstance(nullptr);
+    // So does the help window, but not on a lost display, where no window may be destroyed.
+    goHelp.reset();
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "frmTevoxMain.h"
 
+#include "ProgramHelp.h"
 #include "TevoxPictures.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace {
@@ -160,7 +162,10 @@ void frmTevoxMain::buildTrayMenu()
     // Disabled until the settings window and the help exist.
     entry("mnuTrayMenuSetup", "&Einstellungen...")->setEnabled(false);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator1");
-    entry("mnuTrayMenuHelp", "&Hilfe")->setEnabled(false);
+    connect(entry("mnuTrayMenuHelp", "&Hilfe"), &QAction::triggered, this,
+            &frmTevoxMain::mnuTrayMenuHelp_Click);
+    // F1 anywhere in the window, before its controls see the key.
+    new QShortcut(Qt::Key_F1, this, this, &frmTevoxMain::mnuTrayMenuHelp_Click);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator2");
     connect(entry("mnuTrayMenuClose", "&Beenden"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuClose_Click);
@@ -273,6 +278,12 @@ void frmTevoxMain::ocxTrayIcon_Click(qint16 button)
         mnuTrayMenu->popup(QCursor::pos());
     else
         mnuTrayMenuShow_Click();
+}
+
+void frmTevoxMain::mnuTrayMenuHelp_Click()
+{
+    if (goHelp)
+        goHelp->showTopic(QString());
 }
 
 void frmTevoxMain::mnuTrayMenuClose_Click()

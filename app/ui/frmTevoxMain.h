@@ -57,6 +57,7 @@ private:
     void buildControls();
     void buildTrayMenu();
     void mnuTrayMenuShow_Click();
+    void mnuTrayMenuHelp_Click();
     void mnuTrayMenuClose_Click();
     // Asks before ending a running recording; true when the program may quit.
     bool quitConfirmed();

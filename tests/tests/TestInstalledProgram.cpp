@@ -63,6 +63,7 @@ private slots:
                                 privateLibraries() + "/libTevoxEngine10.so",
                                 privateLibraries() + "/libHarvexEngine.so",
                                 "share/tevox/D2S/DVD2SVCD.ini",
+                                "share/tevox/HTMLHelp/index.html",
                                 "share/man/man1/Tevox.1.gz",
                                 "share/man/man1/tevox.1.gz",
                                 "share/man/de/man1/tevox.1.gz",
