@@ -1,6 +1,7 @@
 #include "HeadlessMain.h"
 
 #include "HeadlessStatusView.h"
+#include "PageTreeSeed.h"
 #include "ProgramObjects.h"
 #include "RecordingServer.h"
 #include "SettingsStore.h"
@@ -14,6 +15,7 @@ int runHeadless()
     UserNotifier::setInstance(std::make_unique<HeadlessNotifier>());
     goSettings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*goSettings);
+    seedPageTree();
 
     HeadlessStatusView view;
     RecordingServer server(goSettings, view);

@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
+#include "app/core/PageTreeSeed.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/modDBox2.h"
@@ -29,6 +30,7 @@ int runGui()
     // The help file viewer does not exist yet: "&Hilfe" and F1 stay disabled.
     goSettings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*goSettings);
+    seedPageTree();
 
     int exitCode = 0;
     {
