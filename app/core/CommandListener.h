@@ -36,6 +36,11 @@ public:
     void unload();
 
     WinsockControl& socket() { return moSocket; }
+    // The engine the program runs with; empty before createEngine and after unload.
+    std::shared_ptr<clsTevoxEngine> engine() const { return moEngine; }
+    // Listens on DBoxPort as the settings now say, leaving the old port; a connection in hand
+    // goes on. While the port cannot be opened, listening is retried as at start-up.
+    void listenOnSettingsPort();
 
     // Runs after a stop command has ended a recording (the encoder chain's step).
     void setAfterStopStep(std::function<void(clsTevoxEngine&)> step)

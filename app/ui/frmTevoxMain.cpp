@@ -1,6 +1,7 @@
 #include "frmTevoxMain.h"
 
 #include "TevoxPictures.h"
+#include "app/ui/settings/frmTevoxSetup.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
 #include "trayicon/ctlZedTrayIcon.h"
@@ -50,7 +51,7 @@ void showValue(QLineEdit* field, const QString& value)
 frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_server(std::move(settings), *this)
+      m_settings(settings), m_server(std::move(settings), *this)
 {
     setObjectName("frmTevoxMain");
     setWindowIcon(TevoxPictures::windowIcon());
@@ -155,8 +156,9 @@ void frmTevoxMain::buildTrayMenu()
     QAction* show = entry("mnuTrayMenuShow", "&Status anzeigen...");
     connect(show, &QAction::triggered, this, &frmTevoxMain::mnuTrayMenuShow_Click);
     mnuTrayMenu->setDefaultAction(show);
-    // Disabled until the settings window and the help exist.
-    entry("mnuTrayMenuSetup", "&Einstellungen...")->setEnabled(false);
+    connect(entry("mnuTrayMenuSetup", "&Einstellungen..."), &QAction::triggered, this,
+            &frmTevoxMain::mnuTrayMenuSetup_Click);
+    // Disabled until the help exists.
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator1");
     entry("mnuTrayMenuHelp", "&Hilfe")->setEnabled(false);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator2");
@@ -263,6 +265,19 @@ void frmTevoxMain::mnuTrayMenuShow_Click()
     show();
     raise();
     activateWindow();
+}
+
+void frmTevoxMain::mnuTrayMenuSetup_Click()
+{
+    if (!m_setup) {
+        m_setup = new frmTevoxSetup(m_settings, m_server, this);
+        // OK, Cancel and the close box end it: the next opening starts from the bag again.
+        m_setup->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_setup->setWindowState(m_setup->windowState() & ~Qt::WindowMinimized);
+    m_setup->show();
+    m_setup->raise();
+    m_setup->activateWindow();
 }
 
 void frmTevoxMain::ocxTrayIcon_Click(qint16 button)
