@@ -6,6 +6,7 @@
 #include "ui_TevoxPathsPage.h"
 
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QScopedValueRollback>
 
@@ -42,6 +43,9 @@ TevoxPathsPage::TevoxPathsPage(QWidget* parent)
     m_ui->Dir1->setModel(m_folders);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         m_ui->Dir1->hideColumn(column);
+    // Long folder names scroll instead of being cut.
+    m_ui->Dir1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->Dir1->header()->setStretchLastSection(false);
     fillDrives();
     connect(m_ui->Drive1, &QComboBox::activated, this, &TevoxPathsPage::Drive1_Change);
     connect(m_ui->Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,

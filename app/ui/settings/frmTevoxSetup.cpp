@@ -135,7 +135,7 @@ void frmTevoxSetup::fitToFont()
 {
     const qreal scale = std::max<qreal>(1.0, fontMetrics().height() / DesignedLineHeight);
     const auto designed = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };
-    m_ui->tvTreeView->setMinimumWidth(qRound(DesignedTreeWidth * scale));
+    m_ui->tvTreeView->setFixedWidth(qRound(DesignedTreeWidth * scale));
     for (auto [button, size] :
          {std::pair{m_ui->cmdOK, DesignedOkSize}, std::pair{m_ui->cmdCancel, DesignedCancelSize}}) {
         const int captionWidth =
