@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -26,6 +28,8 @@ namespace {
 // high; it grows with a larger font and never cuts a page.
 constexpr QSize DesignedSize(701, 419);
 constexpr int DesignedTreeWidth = 178;
+// Beyond this the page tree scrolls instead of growing.
+constexpr qreal MaxTreeGrowth = 1.6;
 constexpr QSize DesignedOkSize(53, 23);
 constexpr QSize DesignedCancelSize(84, 23);
 constexpr qreal DesignedLineHeight = 13;
@@ -90,7 +94,6 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
 {
     m_ui->setupUi(this);
     addPages();
-    fitToFont();
     connect(m_ui->cmdOK, &ZedButton::Click, this, &frmTevoxSetup::cmdOK_Click);
     connect(m_ui->cmdCancel, &ZedButton::Click, this, &frmTevoxSetup::cmdCancel_Click);
     connect(m_dBoxPage, &DBoxSettingsPage::addressEdited, this, [this](const QString& address) {
@@ -108,6 +111,7 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
                     ShowPage(node);
             });
     loadPages();
+    fitToFont();
 }
 
 frmTevoxSetup::~frmTevoxSetup() = default;
@@ -135,7 +139,12 @@ void frmTevoxSetup::fitToFont()
 {
     const qreal scale = std::max<qreal>(1.0, fontMetrics().height() / DesignedLineHeight);
     const auto designed = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };
-    m_ui->tvTreeView->setFixedWidth(qRound(DesignedTreeWidth * scale));
+    m_ui->tvTreeView->setFixedWidth(std::clamp(treeWidthNeeded(), qRound(DesignedTreeWidth * scale),
+                                               qRound(DesignedTreeWidth * scale * MaxTreeGrowth)));
+    // The selected node's mark spans the tree, also when no name needs the width.
+    m_ui->tvTreeView->header()->setMinimumSectionSize(
+        m_ui->tvTreeView->width() - 2 * m_ui->tvTreeView->frameWidth() -
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     for (auto [button, size] :
          {std::pair{m_ui->cmdOK, DesignedOkSize}, std::pair{m_ui->cmdCancel, DesignedCancelSize}}) {
         const int captionWidth =
@@ -148,6 +157,21 @@ void frmTevoxSetup::fitToFont()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+int frmTevoxSetup::treeWidthNeeded() const
+{
+    const QTreeWidget* tree = m_ui->tvTreeView;
+    int widest = 0;
+    for (QTreeWidgetItemIterator node(m_ui->tvTreeView); *node; ++node) {
+        int depth = 1; // the root has a branch mark too
+        for (const QTreeWidgetItem* up = (*node)->parent(); up; up = up->parent())
+            ++depth;
+        widest = std::max(widest, depth * tree->indentation() +
+                                      tree->fontMetrics().horizontalAdvance((*node)->text(0)));
+    }
+    return widest + 2 * tree->frameWidth() + tree->fontMetrics().averageCharWidth() * 2 +
+           tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 void frmTevoxSetup::FillPageTree()
 {
     auto* root = new QTreeWidgetItem(m_ui->tvTreeView, {QStringLiteral("Tevox Einstellungen")});
@@ -155,6 +179,9 @@ void frmTevoxSetup::FillPageTree()
     root->setData(0, TagRole, QString());
     AddPageNodes(root, pageTreeKeyPath());
     root->setExpanded(true);
+    // A name wider than the tree scrolls instead of being cut.
+    m_ui->tvTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->tvTreeView->header()->setStretchLastSection(false);
     m_ui->tvTreeView->setCurrentItem(root);
     ShowPage(root);
 }

@@ -34,6 +34,8 @@ public:
 private:
     void addPages();
     void fitToFont();
+    // Wide enough for every node's text at its depth.
+    int treeWidthNeeded() const;
     void FillPageTree();
     void AddPageNodes(QTreeWidgetItem* parent, const QString& keyPath);
     void ShowPage(QTreeWidgetItem* node);
