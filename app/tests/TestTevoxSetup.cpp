@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(fixture.visiblePages(), QStringList());
     }
 
+    // The receiver page shows what the engine holds each time it is shown.
+    void theReceiverPageIsRebuiltWhenShown()
+    {
+        SettingsWindowFixture fixture;
+        seedPageTree(fixture.registry);
+        fixture.open();
+        auto* info = fixture.find<QTreeWidget>("tvDBoxInfo");
+        // The failed connection while opening left the engine without answers.
+        QCOMPARE(info->topLevelItemCount(), 0);
+        const auto dBoxInfo = fixture.server->listener().engine()->dBoxInfo();
+        dBoxInfo->setSItem("1", "Neutrino");
+        fixture.clickNode("10DBox");
+        QCOMPARE(info->topLevelItemCount(), 1);
+        QCOMPARE(info->topLevelItem(0)->child(0)->child(0)->text(0), "Neutrino");
+        dBoxInfo->setSItem("1", "Enigma");
+        QCOMPARE(info->topLevelItem(0)->child(0)->child(0)->text(0), "Neutrino");
+        fixture.clickNode("21GrabPfad");
+        fixture.clickNode("10DBox");
+        QCOMPARE(info->topLevelItem(0)->child(0)->child(0)->text(0), "Enigma");
+    }
+
     void openingFillsThePages_data()
     {
         QTest::addColumn<QString>("streamType");
