@@ -87,6 +87,15 @@ void CommandListener::retryListening()
     guarded([this] { moEngine->Connect(); });
 }
 
+void CommandListener::listenOnSettingsPort()
+{
+    // A retry pending from start-up still owes the first Connect.
+    if (m_listenRetry.isActive())
+        retryListening();
+    else if (!bStartListening())
+        m_listenRetry.start();
+}
+
 bool CommandListener::bStartListening()
 {
     const long port = m_settings->lItem(settingName(Setting::DBoxPort));

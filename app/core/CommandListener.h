@@ -38,6 +38,9 @@ public:
     void unload();
 
     WinsockControl& socket() { return moSocket; }
+    // Listens on DBoxPort as the settings now say, leaving the old port; a connection in hand
+    // goes on. While the port cannot be opened, listening is retried as at start-up.
+    void listenOnSettingsPort();
 
     // Runs after a stop command has ended a recording (the encoder chain's step).
     void setAfterStopStep(std::function<void(clsTevoxEngine&)> step)

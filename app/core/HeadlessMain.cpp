@@ -1,6 +1,7 @@
 #include "HeadlessMain.h"
 
 #include "HeadlessStatusView.h"
+#include "PageTreeSeed.h"
 #include "ProgramObjects.h"
 #include "RecordingServer.h"
 #include "SettingsStore.h"
@@ -14,6 +15,7 @@ int runHeadless()
     UserNotifier::setInstance(std::make_unique<HeadlessNotifier>());
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
+    seedPageTree();
 
     HeadlessStatusView view;
     ProgramObjects objects(settings);

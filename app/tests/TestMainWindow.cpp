@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(captions, QStringList({"&Status anzeigen...", "&Einstellungen...", "-", "&Hilfe",
                                         "-", "&Beenden"}));
         QCOMPARE(menu->defaultAction()->objectName(), "mnuTrayMenuShow");
-        QVERIFY(!window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
+        QVERIFY(window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
         QVERIFY(window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
 
         // A right click opens the menu, a double click the window.

@@ -3,6 +3,7 @@
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
 #include "ProgramHelp.h"
+#include "app/core/PageTreeSeed.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/modDBox2.h"
@@ -19,6 +20,7 @@ int runGui()
     openProgramHelp();
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
+    seedPageTree();
 
     int exitCode = 0;
     {

@@ -2,6 +2,7 @@
 
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
+#include "app/ui/settings/frmTevoxSetup.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
 #include "trayicon/ctlZedTrayIcon.h"
@@ -159,8 +160,8 @@ void frmTevoxMain::buildTrayMenu()
     QAction* show = entry("mnuTrayMenuShow", "&Status anzeigen...");
     connect(show, &QAction::triggered, this, &frmTevoxMain::mnuTrayMenuShow_Click);
     mnuTrayMenu->setDefaultAction(show);
-    // Disabled until the settings window and the help exist.
-    entry("mnuTrayMenuSetup", "&Einstellungen...")->setEnabled(false);
+    connect(entry("mnuTrayMenuSetup", "&Einstellungen..."), &QAction::triggered, this,
+            &frmTevoxMain::mnuTrayMenuSetup_Click);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator1");
     connect(entry("mnuTrayMenuHelp", "&Hilfe"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuHelp_Click);
@@ -270,6 +271,19 @@ void frmTevoxMain::mnuTrayMenuShow_Click()
     show();
     raise();
     activateWindow();
+}
+
+void frmTevoxMain::mnuTrayMenuSetup_Click()
+{
+    if (!m_setup) {
+        m_setup = new frmTevoxSetup(m_objects.settings(), m_server, this);
+        // OK, Cancel and the close box end it: the next opening starts from the bag again.
+        m_setup->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_setup->setWindowState(m_setup->windowState() & ~Qt::WindowMinimized);
+    m_setup->show();
+    m_setup->raise();
+    m_setup->activateWindow();
 }
 
 void frmTevoxMain::ocxTrayIcon_Click(qint16 button)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTreeWidget;
 class ctlZedTrayIcon;
+class frmTevoxSetup;
 class frmTevoxSplash;
 
 // The main window: hidden behind the tray icon, shown as the status window. It holds the
@@ -58,6 +60,8 @@ private:
     void buildTrayMenu();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();
+    // One settings window: showing it again brings it forward.
+    void mnuTrayMenuSetup_Click();
     void mnuTrayMenuClose_Click();
     // Asks before ending a running recording; true when the program may quit.
     bool quitConfirmed();
@@ -72,6 +76,7 @@ private:
     qreal m_scale = 1.0;
     ProgramObjects& m_objects;
     RecordingServer& m_server;
+    QPointer<frmTevoxSetup> m_setup;
     frmTevoxSplash* m_splash = nullptr;
     ctlZedTrayIcon* ocxTrayIcon = nullptr;
     bool m_trayStarted = false;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class DBoxSettingsPage;
+}
+class clsZedParameterBag;
+
+// The page "DBox-Einstellungen": the receiver's address, the command port and what the receiver
+// reported about itself. Every change of the address is announced at once; asking the receiver
+// waits until typing pauses, so one address typed is one connection attempt.
+class DBoxSettingsPage : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // A pause in typing this long settles the address.
+    static constexpr int TypingPauseMs = 700;
+
+    explicit DBoxSettingsPage(QWidget* parent = nullptr);
+    ~DBoxSettingsPage() override;
+
+    // Settles the address now, changed or not.
+    void settleAddress();
+    // Rebuilds tvDBoxInfo from the engine's dBoxInfo table.
+    void FillDBoxInfo(const clsZedParameterBag& dBoxInfo);
+
+signals:
+    // Every change of txtdBoxIPAdress, trimmed.
+    void addressEdited(const QString& address);
+    // Typing paused, Enter was pressed or the field lost focus after a change: time to connect.
+    void addressSettled();
+
+private:
+    void settleTyping();
+
+    std::unique_ptr<Ui::DBoxSettingsPage> m_ui;
+    QTimer m_typingPause;
+    bool m_typed = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include <memory>
+
+namespace Ui {
+class TevoxSettingsPage;
+}
+
+// The page "Einstellung": EPG file, log file and clock synchronisation.
+class TevoxSettingsPage : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit TevoxSettingsPage(QWidget* parent = nullptr);
+    ~TevoxSettingsPage() override;
+
+private:
+    std::unique_ptr<Ui::TevoxSettingsPage> m_ui;
+};
