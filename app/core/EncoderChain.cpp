@@ -3,6 +3,8 @@
 
 #include "ShellOpener.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/UserNotifier.h"
+#include "platform/Wine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,15 +77,20 @@ qint64 EncoderChain::StartDemuxer(const QString& demuxerExe, QString& recordedFi
     if (!copyReplacing(m_D2SFolder + JobTemplateName, jobFile))
         return 0;
     recordedFile = partFileName(recordedFile, partText);
-    if (!WriteTextAt(jobFile, JobLinePosition, demuxJobLine(recordedFile, m_targets)))
+    if (!WriteTextAt(jobFile, JobLinePosition, demuxJobLine(demuxerExe, recordedFile, m_targets)))
         return 0;
+    const Wine::Start start = Wine::startOf(demuxerExe, {pathForTool(demuxerExe, jobFile)});
+    if (!start.problem.isEmpty()) {
+        UserNotifier::instance().showMessage(start.problem, QStringLiteral("Tevox"));
+        return 0;
+    }
 
     endDemuxer();
     m_demuxer = new QProcess(this);
     // It writes its files, not to us; its output would only pile up here.
     m_demuxer->setStandardOutputFile(QProcess::nullDevice());
     m_demuxer->setStandardErrorFile(QProcess::nullDevice());
-    m_demuxer->start(demuxerExe, {jobFile});
+    m_demuxer->start(start.program, start.arguments);
     if (!m_demuxer->waitForStarted(DemuxerStartTimeoutMs)) {
         endDemuxer();
         return 0;
@@ -127,7 +134,11 @@ void EncoderChain::EncoderWaitTick()
 
 void EncoderChain::handOver()
 {
-    WriteEncoderProject(m_paths, m_targets);
+    if (const QString problem = Wine::startOf(m_DVD2SVCDExe, {}).problem; !problem.isEmpty()) {
+        UserNotifier::instance().showMessage(problem, QStringLiteral("Tevox"));
+        return;
+    }
+    WriteEncoderProject(m_paths, m_targets, m_DVD2SVCDExe);
     const QString batchFile = m_D2SFolder + BatchFileName;
     if (!copyReplacing(m_D2SFolder + BatchTemplateName, batchFile))
         return;

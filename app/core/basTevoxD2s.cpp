@@ -6,10 +6,12 @@
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "platform/CodePage.h"
 #include "platform/ProfileStrings.h"
+#include "platform/Wine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // Outside any namespace, as the resource system requires.
 static void initD2STemplates()
@@ -163,9 +165,21 @@ QString partFileName(const QString& recordedFile, const QString& partText)
             .replace(extension, u'[' + partText + u']' + extension, Qt::CaseInsensitive));
 }
 
-QString demuxJobLine(const QString& partFile, const EncodeTargets& targets)
+QString pathForTool(const QString& tool, const QString& path)
 {
-    const auto quoted = [](const QString& path) { return QStringLiteral(" \"") + path + u'"'; };
+    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:\\\\"));
+    if (!Wine::isWindowsProgram(tool) || windowsForm.match(path).hasMatch())
+        return path;
+    const QString windows = Wine::windowsPath(path);
+    return windows.isEmpty() ? path : windows;
+}
+
+QString demuxJobLine(const QString& demuxerExe, const QString& partFile,
+                     const EncodeTargets& targets)
+{
+    const auto quoted = [&](const QString& path) {
+        return QStringLiteral(" \"") + pathForTool(demuxerExe, path) + u'"';
+    };
     return QStringLiteral("demux") + quoted(partFile) +
            quoted(targets.VideoBaseName + QStringLiteral(".vob")) +
            quoted(targets.AudioBaseName + QStringLiteral(".mpa"));
@@ -174,31 +188,39 @@ QString demuxJobLine(const QString& partFile, const EncodeTargets& targets)
 QString dvd2svcdCommandLine(const QString& dvd2svcdExe, const QString& projectFile,
                             const QString& automaticShutdown)
 {
-    return u'"' + dvd2svcdExe + QStringLiteral("\" -d2s:\"") + projectFile +
-           QStringLiteral("\" -run") +
+    const Wine::Start start = Wine::startOf(dvd2svcdExe, {});
+    const bool throughWine = !start.program.isEmpty() && start.program != dvd2svcdExe;
+    const QString wine = throughWine ? u'"' + start.program + QStringLiteral("\" ") : QString();
+    return wine + u'"' + dvd2svcdExe + QStringLiteral("\" -d2s:\"") +
+           pathForTool(dvd2svcdExe, projectFile) + QStringLiteral("\" -run") +
            (isNumberOne(automaticShutdown) ? QStringLiteral(" -shutdown")
                                            : QStringLiteral(" -exit"));
 }
 
-void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets)
+void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets,
+                         const QString& dvd2svcdExe)
 {
+    const auto read = [&](const QString& path) { return pathForTool(dvd2svcdExe, path); };
     const QString filenames = QStringLiteral("Filenames");
     const QString& project = paths.D2SProjectFile;
     WriteIniValue(project, filenames, QStringLiteral("DVDAudioFileName0"),
-                  targets.AudioBaseName + QStringLiteral(".mpa"));
+                  read(targets.AudioBaseName + QStringLiteral(".mpa")));
     WriteIniValue(project, filenames, QStringLiteral("MP2FileName0"),
-                  targets.AudioBaseName + QStringLiteral(".mp2"));
+                  read(targets.AudioBaseName + QStringLiteral(".mp2")));
     WriteIniValue(project, filenames, QStringLiteral("FinalMPVName"),
-                  targets.VideoBaseName + QStringLiteral(".mpv"));
+                  read(targets.VideoBaseName + QStringLiteral(".mpv")));
     WriteIniValue(project, filenames, QStringLiteral("MPVFileName"),
-                  targets.VideoBaseName + QStringLiteral(".mpv"));
+                  read(targets.VideoBaseName + QStringLiteral(".mpv")));
     WriteIniValue(project, filenames, QStringLiteral("FinalbbMPEGFileName"),
-                  targets.VideoBaseName + QStringLiteral(".mpg"));
-    WriteIniValue(project, filenames, QStringLiteral("DVD2SVCD INI File"), paths.D2SIniFile);
+                  read(targets.VideoBaseName + QStringLiteral(".mpg")));
+    WriteIniValue(project, filenames, QStringLiteral("DVD2SVCD INI File"), read(paths.D2SIniFile));
     WriteIniValue(project, QStringLiteral("VOBFiles"), QStringLiteral("VobName_0"),
-                  targets.VideoBaseName + QStringLiteral(".vob"));
+                  read(targets.VideoBaseName + QStringLiteral(".vob")));
 
-    const QString folder = targets.EncodeTargetFolder + separator;
+    // A folder in Windows form ends in a backslash.
+    QString folder = read(targets.EncodeTargetFolder + separator);
+    if (folder != targets.EncodeTargetFolder + separator && !folder.endsWith(u'\\'))
+        folder += u'\\';
     for (const char* key : {"PVA Folder", "DVD2AVI Folder", "vStrip Folder", "Audio Folder",
                             "CCE Folder", "TMPGEnc Folder", "Pulldown Folder", "bbMPEG Folder"})
         WriteIniValue(paths.D2SIniFile, QStringLiteral("Folders"), QString::fromLatin1(key),

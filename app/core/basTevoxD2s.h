@@ -74,15 +74,22 @@ QString partText(std::int16_t partNumber);
 // The recording's part file: "[<partText>]" goes before every ".m2p", in any case, and the
 // extension becomes ".m2p"; a drive letter is upper-cased.
 QString partFileName(const QString& recordedFile, const QString& partText);
-// demux "<part file>" "<video base>.vob" "<audio base>.mpa", without line end.
-QString demuxJobLine(const QString& partFile, const EncodeTargets& targets);
+// A path as `tool` reads it: for a Windows program the form Wine gives it ("Z:\\home\\…"), unless
+// it has that form already or no Wine drive covers it; for any other tool the path as it is.
+QString pathForTool(const QString& tool, const QString& path);
+// demux "<part file>" "<video base>.vob" "<audio base>.mpa", without line end, the paths as the
+// demultiplexer reads them.
+QString demuxJobLine(const QString& demuxerExe, const QString& partFile,
+                     const EncodeTargets& targets);
 // The DVD2SVCD call of the batch file: the executable as the setting DVD2SVCDFile names it, quoted
-// because install folders hold blanks; automaticShutdown is the settings value "Automatic
-// Shutdown": the number 1 ends the call in " -shutdown", anything else in " -exit".
+// because install folders hold blanks, run through wine when it is a Windows program (with the
+// project in Windows form); automaticShutdown is the settings value "Automatic Shutdown": the
+// number 1 ends the call in " -shutdown", anything else in " -exit".
 QString dvd2svcdCommandLine(const QString& dvd2svcdExe, const QString& projectFile,
                             const QString& automaticShutdown);
 // The output names into the project, the working folders into the settings copy and the
-// first-run mark into DVD2SVCD's own settings.
-void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets);
+// first-run mark into DVD2SVCD's own settings; the paths as DVD2SVCD reads them.
+void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets,
+                         const QString& dvd2svcdExe);
 
 } // namespace basTevoxD2s

@@ -251,7 +251,8 @@ private slots:
     void jobLine()
     {
         QCOMPARE(
-            demuxJobLine(QStringLiteral("/rec/Film[01].m2p"),
+            demuxJobLine(QStringLiteral("/usr/bin/pvastrumento"),
+                         QStringLiteral("/rec/Film[01].m2p"),
                          basTevoxD2s::encodeTargets(QStringLiteral("/enc"))),
             QStringLiteral("demux \"/rec/Film[01].m2p\" \"/enc/Video.vob\" \"/enc/Audio.mpa\""));
     }
@@ -328,7 +329,7 @@ private slots:
                           m_case + QStringLiteral("/dvd2svcd/DVD2SVCD.exe"));
         const D2SPaths paths = InitD2SPaths(settings);
 
-        WriteEncoderProject(paths, basTevoxD2s::encodeTargets(targetFolder));
+        WriteEncoderProject(paths, basTevoxD2s::encodeTargets(targetFolder), QString());
 
         const QByteArray d2sFolder = QFile::encodeName(m_case) + "/D2S/";
         QCOMPARE(fileBytes(paths.D2SProjectFile),
@@ -369,7 +370,7 @@ private slots:
         clsZedParameterBag settings;
         settings.setSItem(QStringLiteral("DVD2SVCDFile"), executable);
         WriteEncoderProject(InitD2SPaths(settings),
-                            basTevoxD2s::encodeTargets(QStringLiteral("/enc")));
+                            basTevoxD2s::encodeTargets(QStringLiteral("/enc")), QString());
         QCOMPARE(fileBytes(executable), QByteArray("\x7F"
                                                    "ELF binary"));
     }

@@ -5,6 +5,7 @@
 #include "app/core/ShellOpener.h"
 #include "app/core/basTevoxD2s.h"
 #include "platform/ProfileStrings.h"
+#include "platform/UserNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,16 @@ private:
     QString m_videoOutput;
 };
 
+class NotedMessages : public UserNotifier
+{
+public:
+    explicit NotedMessages(QStringList& messages) : m_messages(messages) {}
+    void showMessage(const QString& text, const QString&, Icon) override { m_messages << text; }
+
+private:
+    QStringList& m_messages;
+};
+
 } // namespace
 
 class TestEncoderChain : public QObject
@@ -64,7 +75,7 @@ private slots:
         m_root = m_dir->path();
         setProgramFolder(m_root);
         QVERIFY(ensureD2SFolder());
-        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec"})
+        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec", "bin"})
             QVERIFY(QDir(m_root).mkdir(QString::fromLatin1(folder)));
         // Installed as usual: a folder with a blank, the name in mixed case.
         QVERIFY(writeFile(dvd2svcdExe(), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n",
@@ -74,6 +85,15 @@ private slots:
                       m_root + "/encode");
         QVERIFY(writeFile(m_root + "/rec/Film[01].m2p", "part one"));
         QVERIFY(writeFile(m_root + "/rec/Film[02].m2p", "part two"));
+        // Wine as a stand-in that notes its arguments and runs the program; a prefix without
+        // drives, so that paths stay as they are unless a test gives it one.
+        QVERIFY(writeFile(m_root + "/bin/wine",
+                          "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + QFile::encodeName(m_root) +
+                              "/wine.log\"\nexec \"$@\"\n",
+                          runnable));
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_root) + "/bin:" + m_path);
+        qputenv("WINEPREFIX", QFile::encodeName(m_root) + "/prefix");
         m_openings.clear();
         m_chain = std::make_unique<EncoderChain>(
             std::make_unique<RecordingShellOpener>(m_openings, m_root + "/encode/Video.vob"));
@@ -83,6 +103,9 @@ private slots:
     {
         m_chain.reset();
         setProgramFolder(QString());
+        qputenv("PATH", m_path);
+        qunsetenv("WINEPREFIX");
+        UserNotifier::setInstance(nullptr);
     }
 
     void demuxThenHandOver()
@@ -107,6 +130,7 @@ private slots:
         QVERIFY2(opening.demuxerOutputThere, "handed over before the demultiplexer ended");
         QCOMPARE(opening.file, d2sFolder() + BatchFileName);
         QCOMPARE(opening.batch, fileBytes(d2sFolder() + BatchTemplateName) + "\r\n\"" +
+                                    QFile::encodeName(m_root) + "/bin/wine\" \"" +
                                     QFile::encodeName(dvd2svcdExe()) + "\" -d2s:\"" +
                                     QFile::encodeName(m_root) +
                                     "/D2S/dvd2svcd project file.d2s\" -run -shutdown\r\n");
@@ -248,6 +272,62 @@ private slots:
         }
     }
 
+    // Windows programs get every path in the form Wine gives it, through the prefix's drives.
+    void windowsToolsReadWindowsPaths()
+    {
+        QVERIFY(QDir(m_root).mkpath("prefix/dosdevices"));
+        QVERIFY(QFile::link("/", m_root + "/prefix/dosdevices/z:"));
+        const QString demuxer = m_root + "/PVAS.EXE";
+        QVERIFY(writeFile(demuxer, "#!/bin/sh\n", runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+        const auto windows = [](const QString& path) {
+            return "Z:" + QString(QDir(path).canonicalPath()).replace('/', '\\');
+        };
+        const QString root = windows(m_root);
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+
+        QCOMPARE(fileBytes(m_root + "/wine.log").split('\n').first(),
+                 QFile::encodeName(demuxer + " " + windows(d2sFolder()) + "\\" + JobFileName));
+        QVERIFY(m_openings.first().job.endsWith(
+            QFile::encodeName("demux \"" + root + "\\rec\\Film[01].m2p\" \"" + root +
+                              "\\encode\\Video.vob\" \"" + root + "\\encode\\Audio.mpa\"")));
+        QVERIFY(m_openings.first().batch.endsWith(QFile::encodeName(
+            "\"" + m_root + "/bin/wine\" \"" + dvd2svcdExe() + "\" -d2s:\"" + windows(d2sFolder()) +
+            "\\dvd2svcd project file.d2s\" -run -exit\r\n")));
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
+                              QStringLiteral("VobName_0"), ""),
+                 root + "\\encode\\Video.vob");
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("Filenames"),
+                              QStringLiteral("DVD2SVCD INI File"), ""),
+                 windows(d2sFolder()) + "\\" + SettingsFileName);
+        QCOMPARE(ReadIniValue(settingsCopy(), QStringLiteral("Folders"),
+                              QStringLiteral("PVA Folder"), ""),
+                 root + "\\encode\\");
+    }
+
+    void withoutWineAWindowsProgramIsNamed()
+    {
+        QStringList messages;
+        UserNotifier::setInstance(std::make_unique<NotedMessages>(messages));
+        qputenv("PATH", "/nonexistent");
+        const QString demuxer = m_root + "/PVAS.EXE";
+        QVERIFY(writeFile(demuxer, "#!/bin/sh\n", runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, HandOverTimeoutMs);
+        QCOMPARE(messages, QStringList({"Wine ist nicht installiert: " + demuxer +
+                                            " kann nicht gestartet werden.",
+                                        "Wine ist nicht installiert: " + dvd2svcdExe() +
+                                            " kann nicht gestartet werden."}));
+        QCOMPARE(m_chain->demuxerProcessId(), -1);
+        QVERIFY(m_openings.isEmpty());
+    }
+
 private:
     QString projectFile() const { return d2sFolder() + ProjectFileName; }
     QString dvd2svcdExe() const { return m_root + "/DVD2SVCD 1.2/DVD2SVCD.exe"; }
@@ -275,6 +355,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_path;
     QString m_root;
     clsZedParameterBag m_settings;
     QList<Opening> m_openings;
