@@ -74,6 +74,8 @@ frmTevoxMain::frmTevoxMain(std::shared_ptr<clsZedParameterBag> settings, QWidget
 frmTevoxMain::~frmTevoxMain()
 {
     delete m_splash;
+    // The settings window uses the recording server: it goes first.
+    delete m_setup;
 }
 
 QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelName,
