@@ -5,11 +5,18 @@
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
+
 QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Registry& registry)
 {
     if (const QString problem = registry.fileProblem(); !problem.isEmpty())
         return {{QString(), problem}};
-    if (!registry.keyExists(RegistryRoot::LocalMachine, settingsKeyPath()))
+    // The settings window's page tree lies below the key too: it holds no settings.
+    const auto stored = [&](const SettingDefinition& setting) {
+        return !std::holds_alternative<std::monostate>(registry.ReadRegistryValue(
+            RegistryRoot::LocalMachine, settingsKeyPath(), QString::fromLatin1(setting.name)));
+    };
+    if (std::none_of(allSettings().begin(), allSettings().end(), stored))
         return {{QString(), QStringLiteral("Die Registrierungsdatei %1 enthält keine Einstellungen "
                                            "[HKEY_LOCAL_MACHINE\\Software\\Tevox].")
                                 .arg(registry.filePath())}};

@@ -38,6 +38,11 @@ private slots:
                                 << "ist ein Ordner.";
         QTest::newRow("random bytes") << QByteArray() << ""
                                       << "enthält keine Einstellungen";
+        QTest::newRow("only the settings window's page tree")
+            << QByteArray("[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\10DBox]\r\n"
+                          "Name=DBox\r\nFrame=frmDBoxSettings\r\n")
+            << ""
+            << "enthält keine Einstellungen";
         QTest::newRow("stream type 2")
             << QByteArray(goodSettings).replace("StreamType=1", "StreamType=2")
             << "HarvexEngineStreamType"

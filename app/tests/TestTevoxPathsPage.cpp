@@ -97,6 +97,30 @@ private slots:
         QVERIFY(drives->currentText().endsWith(" GB frei"));
     }
 
+    // A drive that cannot be shown (not ready, gone) is not taken: the list returns to the
+    // folder's drive.
+    void aDriveThatIsNotReadyIsUndone()
+    {
+        const QString grab = m_work.filePath("grab");
+        const QString gone = m_work.filePath("usb");
+        QVERIFY(QDir(m_work.path()).mkdir("grab"));
+        TevoxPathsPage page(nullptr, [&] {
+            return QList<MountedDrive>{{"/", 0}, {gone, 0}, {m_work.path(), 0}};
+        });
+        page.openGrabPath(grab);
+        auto* drives = page.findChild<QComboBox*>("Drive1");
+        QCOMPARE(drives->currentData().toString(), m_work.path());
+        drives->setCurrentIndex(1);
+        emit drives->activated(1);
+        QCOMPARE(drives->currentData().toString(), m_work.path());
+        QCOMPARE(page.grabPath(), grab + '/');
+        // A drive that is there is taken, and the folder tree goes to its root.
+        drives->setCurrentIndex(0);
+        emit drives->activated(0);
+        QCOMPARE(page.grabPath(), "/");
+        QCOMPARE(drives->currentData().toString(), "/");
+    }
+
     void newFolder_data()
     {
         QTest::addColumn<QString>("answer"); // a null text cancels

@@ -78,6 +78,8 @@ frmTevoxMain::~frmTevoxMain()
     // The server shows its reports here to the end.
     m_objects.stopServer();
     delete m_splash;
+    // The settings window uses the recording server: it goes first.
+    delete m_setup;
 }
 
 QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelName,

@@ -31,8 +31,9 @@ int showProblem(const QFileInfo& folder)
 
 } // namespace
 
-TevoxPathsPage::TevoxPathsPage(QWidget* parent)
-    : QGroupBox(parent), m_ui(std::make_unique<Ui::TevoxPathsPage>())
+TevoxPathsPage::TevoxPathsPage(QWidget* parent, DriveSource drives)
+    : QGroupBox(parent), m_ui(std::make_unique<Ui::TevoxPathsPage>()),
+      m_driveSource(std::move(drives))
 {
     m_ui->setupUi(this);
     m_ui->lblPathMessage->hide();
@@ -58,7 +59,7 @@ TevoxPathsPage::~TevoxPathsPage() = default;
 
 void TevoxPathsPage::fillDrives()
 {
-    m_drives = mountedDrives();
+    m_drives = m_driveSource();
     const QSignalBlocker quiet(m_ui->Drive1);
     m_ui->Drive1->clear();
     for (const MountedDrive& drive : m_drives)

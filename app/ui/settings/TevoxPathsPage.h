@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,7 +20,9 @@ class TevoxPathsPage : public QGroupBox
     Q_OBJECT
 
 public:
-    explicit TevoxPathsPage(QWidget* parent = nullptr);
+    using DriveSource = std::function<QList<MountedDrive>()>;
+
+    explicit TevoxPathsPage(QWidget* parent = nullptr, DriveSource drives = mountedDrives);
     ~TevoxPathsPage() override;
 
     // Shows the stored grab folder, created (one level) when it is missing. An empty path shows
@@ -40,6 +43,7 @@ private:
 
     std::unique_ptr<Ui::TevoxPathsPage> m_ui;
     QFileSystemModel* m_folders = nullptr;
+    DriveSource m_driveSource;
     QList<MountedDrive> m_drives;
     QString m_dirPath;
     bool m_settingPath = false;

@@ -114,7 +114,11 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
     fitToFont();
 }
 
-frmTevoxSetup::~frmTevoxSetup() = default;
+frmTevoxSetup::~frmTevoxSetup()
+{
+    // A field losing focus while the pages go must not ask the receiver any more.
+    disconnect(m_dBoxPage, nullptr, this, nullptr);
+}
 
 void frmTevoxSetup::addPages()
 {
