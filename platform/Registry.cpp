@@ -230,11 +230,6 @@ std::int32_t Registry::writeStored(RegistryRoot root, const QString& keyPath,
                : RegistryWriteFault;
 }
 
-bool Registry::keyExists(RegistryRoot root, const QString& keyPath) const
-{
-    return keyExists(sectionName(root, keyPath));
-}
-
 // A key exists when it has a section of its own or keys below it.
 bool Registry::keyExists(const QString& section) const
 {

@@ -68,8 +68,6 @@ public:
                                     const QString& valueName, std::int32_t value, bool create);
     // The subkeys directly below the key, in name order ignoring case; empty when it has none.
     QList<RegistryEntry> EnumRegistryKeys(RegistryRoot root, const QString& keyPath) const;
-    // Whether the key has values or subkeys.
-    bool keyExists(RegistryRoot root, const QString& keyPath) const;
     // Why the file cannot be read (missing, a folder, no right to read), in German; empty when
     // it can.
     QString fileProblem() const;

@@ -188,8 +188,6 @@ private slots:
         QVERIFY(QDir().rmdir(m_path));
         writeFile(m_path, "[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n");
         QCOMPARE(Registry(m_path).fileProblem(), QString());
-        QVERIFY(Registry(m_path).keyExists(machine, tevoxKey));
-        QVERIFY(!Registry(m_path).keyExists(machine, QStringLiteral("Software\\Andere\\")));
     }
 
     void missingFileReadsEmpty()
