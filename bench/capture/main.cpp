@@ -286,11 +286,12 @@ int main(int argc, char** argv)
                   .arg(medianOf(theirs, figure), 10, 'f', precision));
     };
     const auto goal = [&](const QString& label, const std::function<double(const Figures&)>& figure,
-                          const QList<double>& ratios, const QString& target, bool met) {
+                          int precision, const QList<double>& ratios, const QString& target,
+                          bool met) {
         print(QStringLiteral("%1 %2 %3 %4  %5: %6")
                   .arg(label, -34)
-                  .arg(medianOf(ours, figure), 10, 'f', 4)
-                  .arg(medianOf(theirs, figure), 10, 'f', 4)
+                  .arg(medianOf(ours, figure), 10, 'f', precision)
+                  .arg(medianOf(theirs, figure), 10, 'f', precision)
                   .arg(median(ratios), 7, 'f', 2)
                   .arg(target, verdict(met)));
     };
@@ -317,9 +318,9 @@ int main(int argc, char** argv)
               .arg("ffmpeg", 10)
               .arg("ratio", 7)
               .arg("goal"));
-    goal("throughput (MB/s)", &Figures::throughput, throughputRatios, ">= 1.5",
+    goal("throughput (MB/s)", &Figures::throughput, 1, throughputRatios, ">= 1.5",
          median(throughputRatios) >= 1.5);
-    goal("CPU s per minute of 8 Mbit/s", &Figures::cpuPerMinute, cpuRatios, "<= 0.5",
+    goal("CPU s per minute of 8 Mbit/s", &Figures::cpuPerMinute, 4, cpuRatios, "<= 0.5",
          median(cpuRatios) <= 0.5);
     row("CPU s for the whole stream", &Figures::cpuSeconds, 3);
     row(
