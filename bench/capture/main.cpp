@@ -1,11 +1,8 @@
 // Feeds the same TS from the stream server to the capture component (through harvexcap) and to
 // ffmpeg (-map 0 -c copy -f vob), as fast as they take it, a few times each, and prints how they
-// compare (medians):
+// compare (medians; the order alternates, so neither always finds the machine as the other left
+// it):
 //   bench_capture [--minutes 30] [--runs 3] [--dir FOLDER]
-// Each measured run follows an unmeasured run of the same program, as when it records one
-// programme after the other: right after the other program, the kernel's cost of writing the file
-// can depend on how that one wrote and freed its file (at times ffmpeg spent three times the
-// system CPU after a capture run than after a run of its own).
 // Build in a release tree; the figures of a sanitizer build say nothing.
 #include "ChildProcess.h"
 #include "tools/dboxsim/stream/StreamServer.h"
@@ -144,19 +141,13 @@ Figures measure(StreamServer& server, ChildProcess& child, const QString& output
     return figures;
 }
 
-Figures runOnce(StreamServer& server, const Contender& contender, const QDir& dir)
+Figures run(StreamServer& server, const Contender& contender, const QDir& dir)
 {
     ChildProcess child(contender.program, contender.arguments, dir.path());
     Figures figures = measure(server, child, contender.output, contender.stopAtEnd);
     figures.written = QFileInfo(contender.output).size();
     QFile::remove(contender.output);
     return figures;
-}
-
-Figures runAfterItself(StreamServer& server, const Contender& contender, const QDir& dir)
-{
-    runOnce(server, contender, dir);
-    return runOnce(server, contender, dir);
 }
 
 // Milliseconds from the program's start to the first byte in `output`, against the paced server.
@@ -251,10 +242,10 @@ int main(int argc, char** argv)
                   .arg(runs)
                   .arg(captureFirst ? "capture, ffmpeg" : "ffmpeg, capture"));
         if (captureFirst)
-            ours.append(runAfterItself(fast, capture, dir));
-        theirs.append(runAfterItself(fast, reference, dir));
+            ours.append(run(fast, capture, dir));
+        theirs.append(run(fast, reference, dir));
         if (!captureFirst)
-            ours.append(runAfterItself(fast, capture, dir));
+            ours.append(run(fast, capture, dir));
         throughputRatios.append(ours.last().throughput() / theirs.last().throughput());
         cpuRatios.append(ours.last().cpuPerMinute() / theirs.last().cpuPerMinute());
         print(QStringLiteral("  throughput ratio %1, CPU ratio %2 (capture %3 + %4 s, ffmpeg "
