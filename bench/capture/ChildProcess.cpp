@@ -6,14 +6,18 @@
 
 namespace {
 
+double seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
 // CPU time of all children waited for so far; runs are one after another, so the difference
 // around one run is that run's.
-double childrenCpuSeconds()
+ChildProcess::CpuTimes childrenCpuTimes()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 qint64 statusKb(const QByteArray& status, const QByteArray& field)
@@ -41,7 +45,7 @@ ChildProcess::ChildProcess(const QString& program, const QStringList& arguments,
 
 bool ChildProcess::start()
 {
-    m_cpuAtStart = childrenCpuSeconds();
+    m_cpuAtStart = childrenCpuTimes();
     m_clock.start();
     m_process.start();
     return m_process.waitForStarted(10000);
@@ -75,7 +79,8 @@ bool ChildProcess::waitForExit(int timeoutMs)
 
 void ChildProcess::collect()
 {
-    m_cpuSeconds = childrenCpuSeconds() - m_cpuAtStart;
+    const CpuTimes now = childrenCpuTimes();
+    m_cpu = {now.user - m_cpuAtStart.user, now.system - m_cpuAtStart.system};
     m_output = QString::fromUtf8(m_process.readAllStandardOutput());
     m_errors = QString::fromUtf8(m_process.readAllStandardError());
 }

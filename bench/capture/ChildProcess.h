@@ -9,6 +9,11 @@
 class ChildProcess
 {
 public:
+    struct CpuTimes
+    {
+        double user = 0;
+        double system = 0;
+    };
     struct Sample
     {
         qint64 atMs = 0;
@@ -27,7 +32,8 @@ public:
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    double cpuSeconds() const { return m_cpuSeconds; }
+    // Of the last run, once it has ended: in the program itself and in the system for it.
+    CpuTimes cpu() const { return m_cpu; }
     qint64 peakKb() const { return m_peakKb; }
     const QList<Sample>& samples() const { return m_samples; }
     QString output() const { return m_output; }
@@ -38,8 +44,8 @@ private:
 
     QProcess m_process;
     QElapsedTimer m_clock;
-    double m_cpuAtStart = 0;
-    double m_cpuSeconds = 0;
+    CpuTimes m_cpuAtStart;
+    CpuTimes m_cpu;
     qint64 m_peakKb = 0;
     QList<Sample> m_samples;
     QString m_output;

@@ -1,6 +1,8 @@
-// Feeds the same TS from the stream server once to the capture component (through harvexcap) and
-// once to ffmpeg (-map 0 -c copy -f vob), as fast as they take it, and prints how they compare:
-//   bench_capture [--minutes 30] [--dir FOLDER]
+// Feeds the same TS from the stream server to the capture component (through harvexcap) and to
+// ffmpeg (-map 0 -c copy -f vob), as fast as they take it, a few times each, and prints how they
+// compare (medians; the order alternates, so neither always finds the machine as the other left
+// it):
+//   bench_capture [--minutes 30] [--runs 3] [--dir FOLDER]
 // Build in a release tree; the figures of a sanitizer build say nothing.
 #include "ChildProcess.h"
 #include "tools/dboxsim/stream/StreamServer.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -26,11 +29,43 @@ constexpr double TargetBitRate = 8e6;
 struct Figures
 {
     qint64 bytes = 0;
+    qint64 written = 0;
     double transferSeconds = 0;
-    double cpuSeconds = 0;
+    ChildProcess::CpuTimes cpu;
     qint64 peakKb = 0;
     QList<qint64> residentAt; // kB at 10, 50 and 90 % of the transfer
+
+    double cpuSeconds() const { return cpu.user + cpu.system; }
+    double throughput() const { return bytes / transferSeconds / 1048576; }
+    // CPU seconds per minute of an 8 Mbit/s stream: per byte, times the bytes of such a minute.
+    double cpuPerMinute() const { return cpuSeconds() / bytes * TargetBitRate / 8 * 60; }
+    bool flat() const { return residentAt.value(2) - residentAt.value(0) < 2048; }
 };
+
+// A program under test: how to start it, the file it writes, and whether it ends by itself at
+// the end of the stream.
+struct Contender
+{
+    QString program;
+    QStringList arguments;
+    QString output;
+    bool stopAtEnd = false;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double medianOf(const QList<Figures>& runs, const std::function<double(const Figures&)>& figure)
+{
+    QList<double> values;
+    for (const Figures& run : runs)
+        values.append(figure(run));
+    return median(values);
+}
 
 void print(const QString& line)
 {
@@ -99,10 +134,19 @@ Figures measure(StreamServer& server, ChildProcess& child, const QString& output
     } else {
         child.waitForExit(600000);
     }
-    figures.cpuSeconds = child.cpuSeconds();
+    figures.cpu = child.cpu();
     figures.peakKb = child.peakKb();
     for (double share : {0.1, 0.5, 0.9})
         figures.residentAt.append(residentAt(child, connectedMs, endMs, share));
+    return figures;
+}
+
+Figures run(StreamServer& server, const Contender& contender, const QDir& dir)
+{
+    ChildProcess child(contender.program, contender.arguments, dir.path());
+    Figures figures = measure(server, child, contender.output, contender.stopAtEnd);
+    figures.written = QFileInfo(contender.output).size();
+    QFile::remove(contender.output);
     return figures;
 }
 
@@ -151,11 +195,13 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption minutesOption("minutes", "Length of the stream.", "minutes", "30");
+    const QCommandLineOption runsOption("runs", "Runs of each program.", "runs", "3");
     const QCommandLineOption dirOption("dir", "Folder for the recordings (deleted after).",
                                        "folder");
-    parser.addOptions({minutesOption, dirOption});
+    parser.addOptions({minutesOption, runsOption, dirOption});
     parser.process(app);
     const double minutes = parser.value(minutesOption).toDouble();
+    const int runs = std::max(1, parser.value(runsOption).toInt());
     QTemporaryDir temporary(parser.isSet(dirOption) ? parser.value(dirOption) + "/bench-XXXXXX"
                                                     : QDir::tempPath() + "/bench-XXXXXX");
     const QDir dir(temporary.path());
@@ -179,23 +225,42 @@ int main(int argc, char** argv)
                qPrintable(paced.errorString()));
 
     const QString captureFile = dir.filePath("capture.m2p");
-    const QString capturePart = dir.filePath("capture[01].m2p");
     const QString ffmpegFile = dir.filePath("ffmpeg.vob");
+    const Contender capture{harvexcap, captureArguments(FastAddress, captureFile),
+                            dir.filePath("capture[01].m2p"), true};
+    const Contender reference{ffmpeg(), ffmpegArguments(FastAddress, ffmpegFile), ffmpegFile,
+                              false};
 
-    print("Capture ...");
-    ChildProcess capture(harvexcap, captureArguments(FastAddress, captureFile), dir.path());
-    const Figures ours = measure(fast, capture, capturePart, true);
-    const qint64 ourSize = QFileInfo(capturePart).size();
-    QFile::remove(capturePart);
-    print("ffmpeg ...");
-    ChildProcess reference(ffmpeg(), ffmpegArguments(FastAddress, ffmpegFile), dir.path());
-    const Figures theirs = measure(fast, reference, ffmpegFile, false);
-    const qint64 theirSize = QFileInfo(ffmpegFile).size();
-    QFile::remove(ffmpegFile);
+    QList<Figures> ours;
+    QList<Figures> theirs;
+    QList<double> throughputRatios;
+    QList<double> cpuRatios;
+    for (int round = 1; round <= runs; ++round) {
+        const bool captureFirst = round % 2 == 1;
+        print(QStringLiteral("Run %1 of %2: %3 ...")
+                  .arg(round)
+                  .arg(runs)
+                  .arg(captureFirst ? "capture, ffmpeg" : "ffmpeg, capture"));
+        if (captureFirst)
+            ours.append(run(fast, capture, dir));
+        theirs.append(run(fast, reference, dir));
+        if (!captureFirst)
+            ours.append(run(fast, capture, dir));
+        throughputRatios.append(ours.last().throughput() / theirs.last().throughput());
+        cpuRatios.append(ours.last().cpuPerMinute() / theirs.last().cpuPerMinute());
+        print(QStringLiteral("  throughput ratio %1, CPU ratio %2 (capture %3 + %4 s, ffmpeg "
+                             "%5 + %6 s of user + system CPU)")
+                  .arg(throughputRatios.last(), 0, 'f', 2)
+                  .arg(cpuRatios.last(), 0, 'f', 2)
+                  .arg(ours.last().cpu.user, 0, 'f', 3)
+                  .arg(ours.last().cpu.system, 0, 'f', 3)
+                  .arg(theirs.last().cpu.user, 0, 'f', 3)
+                  .arg(theirs.last().cpu.system, 0, 'f', 3));
+    }
 
     print("First bytes at the stream's own rate ...");
     ChildProcess captureLive(harvexcap, captureArguments(PacedAddress, captureFile), dir.path());
-    const qint64 ourFirstFromProcess = firstByteFromStart(captureLive, capturePart);
+    const qint64 ourFirstFromProcess = firstByteFromStart(captureLive, capture.output);
     qint64 ourFirstFromCall = -1;
     for (const QString& line : captureLive.output().split('\n')) {
         if (line.startsWith("F "))
@@ -204,29 +269,39 @@ int main(int argc, char** argv)
     ChildProcess ffmpegLive(ffmpeg(), ffmpegArguments(PacedAddress, ffmpegFile), dir.path());
     const qint64 theirFirstFromProcess = firstByteFromStart(ffmpegLive, ffmpegFile);
 
-    const double streamMbits = ours.bytes * 8 / (minutes * 60) / 1e6;
-    const auto throughput = [](const Figures& f) { return f.bytes / f.transferSeconds / 1048576; };
-    // CPU seconds per minute of an 8 Mbit/s stream: per byte, times the bytes of such a minute.
-    const auto cpuPerMinute = [](const Figures& f) {
-        return f.cpuSeconds / f.bytes * TargetBitRate / 8 * 60;
+    const auto row = [&](const QString& label, const std::function<double(const Figures&)>& figure,
+                         int precision) {
+        print(QStringLiteral("%1 %2 %3")
+                  .arg(label, -34)
+                  .arg(medianOf(ours, figure), 10, 'f', precision)
+                  .arg(medianOf(theirs, figure), 10, 'f', precision));
     };
-    const double throughputRatio = throughput(ours) / throughput(theirs);
-    const double cpuRatio = cpuPerMinute(ours) / cpuPerMinute(theirs);
-    const auto flat = [](const Figures& f) {
-        return f.residentAt.value(2) - f.residentAt.value(0) < 2048;
+    const auto goal = [&](const QString& label, const std::function<double(const Figures&)>& figure,
+                          int precision, const QList<double>& ratios, const QString& target,
+                          bool met) {
+        print(QStringLiteral("%1 %2 %3 %4  %5: %6")
+                  .arg(label, -34)
+                  .arg(medianOf(ours, figure), 10, 'f', precision)
+                  .arg(medianOf(theirs, figure), 10, 'f', precision)
+                  .arg(median(ratios), 7, 'f', 2)
+                  .arg(target, verdict(met)));
     };
+    const bool flat = std::ranges::all_of(ours, &Figures::flat);
+    const Figures& first = ours.first();
 
     print("");
     print(QStringLiteral(
               "Stream: %1 min, %2 MB at %3 Mbit/s (MPEG-2 video 720x576, MPEG-1 Layer II), "
               "requested as /%4")
               .arg(minutes)
-              .arg(ours.bytes / 1048576.0, 0, 'f', 1)
-              .arg(streamMbits, 0, 'f', 2)
+              .arg(first.bytes / 1048576.0, 0, 'f', 1)
+              .arg(first.bytes * 8 / (minutes * 60) / 1e6, 0, 'f', 2)
               .arg(Pids));
     print(QStringLiteral("Written: capture %1 MB, ffmpeg %2 MB")
-              .arg(ourSize / 1048576.0, 0, 'f', 1)
-              .arg(theirSize / 1048576.0, 0, 'f', 1));
+              .arg(first.written / 1048576.0, 0, 'f', 1)
+              .arg(theirs.first().written / 1048576.0, 0, 'f', 1));
+    print(
+        QStringLiteral("Medians of %1 runs; a ratio is the median of the runs' ratios.").arg(runs));
     print("");
     print(QStringLiteral("%1 %2 %3 %4  %5")
               .arg("", -34)
@@ -234,39 +309,27 @@ int main(int argc, char** argv)
               .arg("ffmpeg", 10)
               .arg("ratio", 7)
               .arg("goal"));
-    print(QStringLiteral("%1 %2 %3 %4  >= 1.5: %5")
-              .arg("throughput (MB/s)", -34)
-              .arg(throughput(ours), 10, 'f', 1)
-              .arg(throughput(theirs), 10, 'f', 1)
-              .arg(throughputRatio, 7, 'f', 2)
-              .arg(verdict(throughputRatio >= 1.5)));
-    print(QStringLiteral("%1 %2 %3 %4  <= 0.5: %5")
-              .arg("CPU s per minute of 8 Mbit/s", -34)
-              .arg(cpuPerMinute(ours), 10, 'f', 4)
-              .arg(cpuPerMinute(theirs), 10, 'f', 4)
-              .arg(cpuRatio, 7, 'f', 2)
-              .arg(verdict(cpuRatio <= 0.5)));
-    print(QStringLiteral("%1 %2 %3")
-              .arg("CPU s for the whole stream", -34)
-              .arg(ours.cpuSeconds, 10, 'f', 3)
-              .arg(theirs.cpuSeconds, 10, 'f', 3));
-    print(QStringLiteral("%1 %2 %3")
-              .arg("peak memory (MB)", -34)
-              .arg(ours.peakKb / 1024.0, 10, 'f', 1)
-              .arg(theirs.peakKb / 1024.0, 10, 'f', 1));
+    goal("throughput (MB/s)", &Figures::throughput, 1, throughputRatios, ">= 1.5",
+         median(throughputRatios) >= 1.5);
+    goal("CPU s per minute of 8 Mbit/s", &Figures::cpuPerMinute, 4, cpuRatios, "<= 0.5",
+         median(cpuRatios) <= 0.5);
+    row("CPU s for the whole stream", &Figures::cpuSeconds, 3);
+    row(
+        "  of it user", [](const Figures& f) { return f.cpu.user; }, 3);
+    row(
+        "  of it system", [](const Figures& f) { return f.cpu.system; }, 3);
+    row(
+        "peak memory (MB)", [](const Figures& f) { return f.peakKb / 1024.0; }, 1);
     for (int i = 0; i < 3; ++i) {
-        print(
-            QStringLiteral("%1 %2 %3")
-                .arg(QStringLiteral("memory at %1 % of the stream (MB)").arg(QList{10, 50, 90}[i]),
-                     -34)
-                .arg(ours.residentAt.value(i) / 1024.0, 10, 'f', 1)
-                .arg(theirs.residentAt.value(i) / 1024.0, 10, 'f', 1));
+        row(
+            QStringLiteral("memory at %1 % of the stream (MB)").arg(QList{10, 50, 90}[i]),
+            [i](const Figures& f) { return f.residentAt.value(i) / 1024.0; }, 1);
     }
     print(QStringLiteral("%1 %2 %3         flat: %4")
-              .arg("memory flat over the stream", -34)
-              .arg(flat(ours) ? "yes" : "no", 10)
-              .arg(flat(theirs) ? "yes" : "no", 10)
-              .arg(verdict(flat(ours))));
+              .arg("memory flat over every run", -34)
+              .arg(flat ? "yes" : "no", 10)
+              .arg(std::ranges::all_of(theirs, &Figures::flat) ? "yes" : "no", 10)
+              .arg(verdict(flat)));
     print(QStringLiteral("%1 %2 %3")
               .arg("first byte, from program start (ms)", -34)
               .arg(ourFirstFromProcess, 10)

@@ -39,25 +39,33 @@ bool OutputFile::write(const char* data, qsizetype size)
 {
     if (m_failed)
         return false;
+    // A unit as large as the buffer goes to the system from where it is: no copy of its own.
+    if (m_buffer.isEmpty() && size >= FlushSize)
+        return writeOut(data, size);
     m_buffer.append(data, size);
     return m_buffer.size() < FlushSize || flush();
 }
 
 bool OutputFile::flush()
 {
-    if (m_failed)
+    if (m_failed || !writeOut(m_buffer.constData(), m_buffer.size()))
         return false;
+    m_buffer.resize(0); // keeps the allocation
+    return true;
+}
+
+bool OutputFile::writeOut(const char* data, qsizetype size)
+{
     qsizetype done = 0;
-    const int error = NewFiles::writeAll(m_descriptor, m_buffer.constData(), m_buffer.size(), done);
+    const int error = NewFiles::writeAll(m_descriptor, data, size, done);
     if (error != 0) {
-        // Only whole units stay: cut what part of this buffer got through. Nothing is written
+        // Only whole units stay: cut what part of these bytes got through. Nothing is written
         // after a failure, so where the descriptor points no longer matters.
         if (!NewFiles::truncateFile(m_descriptor, m_committed))
             m_committed += done; // the part stays, and size() says so
         return fail(error);
     }
     m_committed += done;
-    m_buffer.resize(0); // keeps the allocation
     return true;
 }
 

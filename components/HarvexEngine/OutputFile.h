@@ -29,6 +29,8 @@ public:
     qint64 size() const { return m_committed + m_buffer.size(); }
 
 private:
+    // Whole units that follow what is committed; on a failure only what came before them stays.
+    bool writeOut(const char* data, qsizetype size);
     bool fail(int errorNumber);
 
     QString m_path;

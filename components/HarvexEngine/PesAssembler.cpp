@@ -3,6 +3,7 @@
 #include "PesHeader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,7 +26,7 @@ std::optional<PesAssembler::Unit> PesAssembler::push(const std::uint8_t* payload
     PesHeader header;
     if (!header.parse(payload, size)) {
         if (m_collecting)
-            done = std::exchange(m_unit, Unit{});
+            done = takeUnit();
         m_collecting = false;
         m_lossPending = true;
         return done;
@@ -36,12 +37,12 @@ std::optional<PesAssembler::Unit> PesAssembler::push(const std::uint8_t* payload
             append(payload + header.headerLength, size - header.headerLength);
         return std::nullopt;
     }
-    if (m_collecting && !m_unit.payload.isEmpty())
-        done = std::exchange(m_unit, Unit{});
+    if (m_collecting && m_filled > 0)
+        done = takeUnit();
     m_unit.streamId = header.streamId;
     m_unit.pts = header.pts;
     m_unit.dts = header.dts;
-    if (m_unit.payload.isEmpty())
+    if (m_filled == 0)
         m_unit.payload.swap(m_spare);
     m_unit.afterLoss = std::exchange(m_lossPending, false);
     m_collecting = true;
@@ -56,26 +57,40 @@ void PesAssembler::append(const std::uint8_t* data, int size)
         take = std::min(take, m_pesRemaining);
         m_pesRemaining -= take;
     }
-    if (m_unit.payload.size() + take > MaxUnitSize) {
+    if (take == 0)
+        return;
+    if (m_filled + take > MaxUnitSize) {
         lose();
         return;
     }
-    m_unit.payload.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(take));
+    // A plain copy per packet: the buffer is sized seldom (to all it holds, else by doubling)
+    // and cut to the bytes filled when the unit goes out.
+    QByteArray& buffer = m_unit.payload;
+    if (m_filled + take > buffer.size())
+        buffer.resize(std::max({m_filled + take, 2 * buffer.size(), buffer.capacity()}));
+    std::memcpy(buffer.data() + m_filled, data, static_cast<std::size_t>(take));
+    m_filled += take;
 }
 
 void PesAssembler::lose()
 {
     m_collecting = false;
     m_lossPending = true;
-    m_unit.payload.resize(0);
+    m_filled = 0;
+}
+
+PesAssembler::Unit PesAssembler::takeUnit()
+{
+    m_unit.payload.resize(std::exchange(m_filled, 0));
+    return std::exchange(m_unit, Unit{});
 }
 
 std::optional<PesAssembler::Unit> PesAssembler::takeComplete()
 {
-    if (!m_collecting || m_pesRemaining != 0 || m_unit.payload.isEmpty())
+    if (!m_collecting || m_pesRemaining != 0 || m_filled == 0)
         return std::nullopt;
     m_collecting = false;
-    return std::exchange(m_unit, Unit{});
+    return takeUnit();
 }
 
 void PesAssembler::restart()

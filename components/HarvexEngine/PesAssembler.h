@@ -32,8 +32,10 @@ public:
 private:
     void append(const std::uint8_t* data, int size);
     void lose();
+    Unit takeUnit();
 
     Unit m_unit;
+    qsizetype m_filled = 0; // bytes of m_unit.payload that belong to the unit
     QByteArray m_spare;
     bool m_collecting = false;
     bool m_lossPending = false;

@@ -16,7 +16,8 @@ extern "C" {
 
 namespace {
 
-constexpr int AvioBufferSize = 64 * 1024;
+// The "vob" muxer writes packs of 2048 bytes; a buffer of whole packs is handed over whole.
+constexpr int AvioBufferSize = 32 * 2048;
 constexpr std::int64_t MuxRate = 40000000; // bit/s, well above any SD broadcast
 // The muxer holds data back only to interleave it by time, a second or two of the stream (under
 // 4 MB at 15 Mbit/s). A stream whose timestamps hardly advance would make it hold everything.
@@ -115,12 +116,15 @@ bool ProgramStreamWriter::openMuxer()
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(AvioBufferSize));
     m_muxer->pb =
         avio_alloc_context(buffer, AvioBufferSize, 1, this, nullptr, writeToFile, nullptr);
+    // Without it the muxer empties the buffer after every pack: many small writes.
+    m_muxer->pb->min_packet_size = AvioBufferSize;
     return avformat_write_header(m_muxer, nullptr) >= 0;
 }
 
 int ProgramStreamWriter::writeToFile(void* opaque, std::uint8_t* data, int size)
 {
-    // The muxer hands over whole 2048-byte packs, so a failed write ends the file after a pack.
+    // The muxer hands over whole packs (a full buffer, or what a flush finds between two
+    // frames), so a failed write ends the file after a pack.
     auto* self = static_cast<ProgramStreamWriter*>(opaque);
     self->m_bytesFromMuxer += size;
     return self->m_file->write(reinterpret_cast<const char*>(data), size) ? size : AVERROR(EIO);

@@ -1,6 +1,11 @@
 #include "WholePicture.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,21 +31,37 @@ Bytes16 load(const std::uint8_t* at)
     return bytes;
 }
 
+// One bit a lane (all its bits are equal).
+std::uint32_t laneBits(Bytes16 lanes)
+{
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+#else
+    std::uint32_t bits = 0;
+    for (int lane = 0; lane < 16; ++lane)
+        bits |= std::uint32_t(lanes[lane] & 1) << lane;
+    return bits;
+#endif
+}
+
+// Bit i set where at[i + 1] is 00 and at[i + 2] is 01, for i below 32: where a start code could
+// begin. A 01 after a 00 is rare in a picture's data.
+std::uint32_t startCodeCandidates(const std::uint8_t* at)
+{
+    return laneBits((load(at + 1) == 0) & (load(at + 2) == 1)) |
+           laneBits((load(at + 17) == 0) & (load(at + 18) == 1)) << 16;
+}
+
 // The next 00 00 01 at or after `from`, or nullptr.
 const std::uint8_t* nextStartCode(const std::uint8_t* from, const std::uint8_t* end)
 {
     const std::uint8_t* at = from;
     for (; end - at >= 34; at += 32) {
-        // A 01 after a 00 is rare in a picture's data; each such block is looked at closely.
-        const auto found = ((load(at + 1) == 0) & (load(at + 2) == 1)) |
-                           ((load(at + 17) == 0) & (load(at + 18) == 1));
-        std::uint64_t halves[2];
-        std::memcpy(halves, &found, sizeof halves);
-        if (halves[0] | halves[1]) {
-            for (const std::uint8_t* code = at; code < at + 32; ++code) {
-                if (code[0] == 0 && code[1] == 0 && code[2] == 1)
-                    return code;
-            }
+        for (std::uint32_t candidates = startCodeCandidates(at); candidates != 0;
+             candidates &= candidates - 1) {
+            const std::uint8_t* code = at + std::countr_zero(candidates);
+            if (code[0] == 0)
+                return code;
         }
     }
     for (; end - at >= 3; ++at) {

@@ -76,6 +76,7 @@ private slots:
     void timestampsStayOnOneLine();
     void unitsJoinPesWithoutTimestamp();
     void lostPacketDropsTheUnit();
+    void reusedBuffersHoldOnlyTheirUnit();
 };
 
 void TestCaptureParts::partPaths_data()
@@ -263,6 +264,26 @@ void TestCaptureParts::lostPacketDropsTheUnit()
     QVERIFY(last);
     QCOMPARE(last->payload, QByteArray("CCCCDDDD"));
     QVERIFY(last->afterLoss);
+}
+
+void TestCaptureParts::reusedBuffersHoldOnlyTheirUnit()
+{
+    // A buffer handed back after a long unit is filled anew: nothing of its past shows in the
+    // shorter units that follow.
+    PesAssembler assembler;
+    QVERIFY(!feed(assembler, pesStart(1000, QByteArray(3000, 'A')), true));
+    auto first = feed(assembler, pesStart(4600, "BB"), true);
+    QVERIFY(first);
+    QCOMPARE(first->payload, QByteArray(3000, 'A'));
+    assembler.recycle(std::move(first->payload));
+    QVERIFY(!feed(assembler, "CC", false));
+    const auto second = feed(assembler, pesStart(8200, "DD"), true);
+    QVERIFY(second);
+    QCOMPARE(second->payload, QByteArray("BBCC"));
+    QVERIFY(!feed(assembler, QByteArray(2000, 'E'), false));
+    const auto third = feed(assembler, pesStart(11800, "FF"), true);
+    QVERIFY(third);
+    QCOMPARE(third->payload, QByteArray("DD") + QByteArray(2000, 'E'));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureParts)

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 class TestOutputFile : public QObject
 {
     Q_OBJECT
@@ -13,7 +17,42 @@ class TestOutputFile : public QObject
 private slots:
     void refusedCreation_data();
     void refusedCreation();
+    void failedWriteKeepsWholeUnits_data();
+    void failedWriteKeepsWholeUnits();
 };
+
+namespace {
+
+// Files of this process may not grow beyond `bytes` while it lives: a disk that is full. The
+// write fails with EFBIG instead of the signal ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signalBefore);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signalBefore)(int) = nullptr;
+    bool m_set = false;
+};
+
+} // namespace
 
 void TestOutputFile::refusedCreation_data()
 {
@@ -54,6 +93,53 @@ void TestOutputFile::refusedCreation()
     file.close();
     QVERIFY(!QFile::exists(dir.filePath("elsewhere.m2v")));
     QCOMPARE(QFileInfo(dir.filePath("taken.m2v")).size(), 20);
+}
+
+void TestOutputFile::failedWriteKeepsWholeUnits_data()
+{
+    QTest::addColumn<QList<int>>("unitSizes"); // written in turn, over and over
+
+    QTest::newRow("packs, gathered before they are written") << QList<int>{2048};
+    QTest::newRow("buffers of packs, written as they come") << QList<int>{32 * 2048};
+    QTest::newRow("pictures of all sizes") << QList<int>{30000, 700, 100000, 5000, 70000};
+}
+
+// A write that fails part way (here: a file-size limit that cuts a write in two) takes back
+// what reached the disk of it, so the file ends after a whole unit.
+void TestOutputFile::failedWriteKeepsWholeUnits()
+{
+    QFETCH(QList<int>, unitSizes);
+
+    constexpr qint64 Limit = 400000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Film.m2p");
+    QByteArray offered; // every unit given to write(), each of its own byte
+    QList<qint64> unitEnds{0};
+    qint64 reportedSize = -1;
+    {
+        const FileSizeLimit limit(Limit);
+        QVERIFY(limit.set());
+        OutputFile file(path);
+        bool exists = false;
+        QVERIFY(file.create(&exists));
+        for (int unit = 0; offered.size() <= 2 * Limit; ++unit) {
+            offered += QByteArray(unitSizes[unit % unitSizes.size()], char('a' + unit % 26));
+            unitEnds.append(offered.size());
+            if (!file.write(offered.constData() + unitEnds[unit], offered.size() - unitEnds[unit]))
+                break;
+        }
+        file.close();
+        QVERIFY(file.failed());
+        QCOMPARE(file.errorString(), QStringLiteral("Datei zu groß (EFBIG)"));
+        reportedSize = file.size();
+    }
+    QFile result(path);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = result.readAll();
+    QCOMPARE(onDisk.size(), reportedSize);
+    QVERIFY(!onDisk.isEmpty() && onDisk.size() <= Limit);
+    QVERIFY(offered.startsWith(onDisk));
+    QVERIFY2(unitEnds.contains(onDisk.size()), qPrintable(QString::number(onDisk.size())));
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

@@ -68,6 +68,12 @@ void TestWholePicture::tellsOneWholePicture_data()
     QTest::newRow("data before the first start code")
         << QByteArray("\x12", 1) + Picture << false << false;
     QTest::newRow("too short") << QByteArray("\x00\x00\x01", 3) << false << false;
+    // The data is searched in blocks: a second picture is found wherever it starts in a block.
+    for (int offset = 0; offset < 40; ++offset) {
+        QTest::addRow("second picture after %d more bytes", offset)
+            << Picture + QByteArray(offset, char(0x55)) + pictureHeader() + slices() << true
+            << false;
+    }
 }
 
 void TestWholePicture::tellsOneWholePicture()
