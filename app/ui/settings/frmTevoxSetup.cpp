@@ -1,5 +1,6 @@
 #include "frmTevoxSetup.h"
 #include "TevoxEngine/TevoxSettings.h"
+#include "app/core/SettingValue.h"
 
 #include "DBoxSettingsPage.h"
 #include "HarvexEnginePage.h"
@@ -75,14 +76,6 @@ QString registryText(const RegistryValue& value)
 }
 
 // A label names its field in a message without its colon.
-QString fieldName(Setting setting)
-{
-    QString label = QString::fromUtf8(definition(setting).label);
-    if (label.endsWith(u':'))
-        label.chop(1);
-    return label;
-}
-
 } // namespace
 
 frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, RecordingServer& server,
@@ -268,17 +261,10 @@ bool frmTevoxSetup::numbersValid()
 {
     for (const Field& number : numberFields) {
         QLineEdit* edit = field(number.control);
-        bool whole = false;
-        const int value = edit->text().trimmed().toInt(&whole);
-        if (whole && inRange(number.setting, value))
+        const QString problem = settingValueProblem(number.setting, edit->text());
+        if (problem.isEmpty())
             continue;
-        const SettingDefinition& row = definition(number.setting);
-        UserNotifier::instance().showMessage(
-            QStringLiteral("%1: „%2“ ist keine ganze Zahl von %3 bis %4.")
-                .arg(fieldName(number.setting), edit->text().trimmed())
-                .arg(row.minimum)
-                .arg(row.maximum),
-            windowTitle());
+        UserNotifier::instance().showMessage(problem, windowTitle());
         // The field's page comes forward, through its node when the tree has one.
         QWidget* page = edit->parentWidget();
         while (page && !m_pages.contains(page->objectName()))
