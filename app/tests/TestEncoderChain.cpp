@@ -1,4 +1,5 @@
 #include "FileContents.h"
+#include "TevoxEngine/tests/RecordingNotifier.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "app/core/EncoderChain.h"
 #include "app/core/ProgramFolder.h"
@@ -49,16 +50,6 @@ public:
 private:
     QList<Opening>& m_openings;
     QString m_videoOutput;
-};
-
-class NotedMessages : public UserNotifier
-{
-public:
-    explicit NotedMessages(QStringList& messages) : m_messages(messages) {}
-    void showMessage(const QString& text, const QString&, Icon) override { m_messages << text; }
-
-private:
-    QStringList& m_messages;
 };
 
 } // namespace
@@ -310,8 +301,7 @@ private slots:
 
     void withoutWineAWindowsProgramIsNamed()
     {
-        QStringList messages;
-        UserNotifier::setInstance(std::make_unique<NotedMessages>(messages));
+        const QStringList& messages = *RecordingNotifier::install();
         qputenv("PATH", "/nonexistent");
         const QString demuxer = m_root + "/PVAS.EXE";
         QVERIFY(writeFile(demuxer, "#!/bin/sh\n", runnable));
