@@ -39,6 +39,9 @@ public:
     bool Init(Bag oSettings);
     TevoxEngine10::ConnectionState ConnectionState() const { return m_connectionState; }
     bool Connect();
+    // The receiver stopped answering between recordings: forgets what it reported and
+    // announces Disconnected.
+    void ReceiverLost();
     void GrabStart(const QString& sXMLData);
     void GrabStop();
     // The summary line of the recording stopped last (duration, size, errors); empty before.
