@@ -23,7 +23,7 @@ bool programStreamWritten(const QString& programStreamFile)
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
-      m_listener(settings, m_display)
+      m_listener(settings, m_display), m_freeSpace(settings, m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
         // This recording's own: the engine's table keeps an earlier recording's program stream
@@ -40,18 +40,22 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
 void RecordingServer::createEngine()
 {
     m_listener.createEngine();
+    connect(m_listener.engine().get(), &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
+            &FreeSpaceWatch::followState, Qt::DirectConnection);
 }
 
 void RecordingServer::startListening()
 {
     if (!checkSettingsNow())
         m_settingsRecheck.start();
+    m_freeSpace.start();
     m_listener.startListeningAndConnect();
 }
 
 void RecordingServer::unload()
 {
     m_settingsRecheck.stop();
+    m_freeSpace.stop();
     m_listener.unload();
 }
 

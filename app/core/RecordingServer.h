@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandListener.h"
+#include "FreeSpaceWatch.h"
 #include "StatusDisplay.h"
 #include "platform/Registry.h"
 
@@ -32,6 +33,7 @@ public:
     StatusDisplay& display() { return m_display; }
     CommandListener& listener() { return m_listener; }
     const CommandListener& listener() const { return m_listener; }
+    FreeSpaceWatch& freeSpace() { return m_freeSpace; }
 
 private:
     // Shows each fault once; true when there is none.
@@ -42,6 +44,7 @@ private:
     Registry& m_registry;
     StatusDisplay m_display;
     CommandListener m_listener;
+    FreeSpaceWatch m_freeSpace;
     QTimer m_settingsRecheck;
     QStringList m_shownFaults;
 };

@@ -101,6 +101,27 @@ private slots:
         QCOMPARE(list->headerItem()->text(1), "Status");
     }
 
+    // The free space stands in the window and below the state in the tooltip; a long state
+    // gives way to it.
+    void freeSpaceInWindowAndToolTip()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        window.showTrayState("Connected", "Tevox - verbunden mit 192.168.0.10");
+        window.showFreeSpace("41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLineEdit*>("txtFreeSpace")->text(), "41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLabel*>("lblFreeSpace")->text(), "Frei");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h");
+        window.showTrayState("Streaming", "Tevox - Die Sendung mit dem langen Titel von Das "
+                                          "Erste wird aufgenommen.");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - Die Sendung mit dem langen Tit\nFrei: 41,5 GB, noch 41 h");
+        QCOMPARE(m_shell.last.szTip.size(), TrayNotify::TipFieldSize - 1);
+    }
+
     void trayMenu()
     {
         ProgramObjects objects(settings());

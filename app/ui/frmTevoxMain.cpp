@@ -1,4 +1,5 @@
 #include "frmTevoxMain.h"
+#include "trayicon/NotifyIconData.h"
 
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
@@ -119,6 +120,8 @@ void frmTevoxMain::buildControls()
         addProgrammeField(frame1, "Label9", "Audio PID", "txtAudioPID", {322, 69},
                           {380, 69, 57, 15}),
     };
+    txtFreeSpace = addProgrammeField(frame1, "lblFreeSpace", "Frei", "txtFreeSpace", {165, 69},
+                                     {195, 69, 122, 15});
 
     auto* frame2 = frame(this, "Frame2", "Nachrichten", designed(QRect(6, 105, 514, 171)));
     txtMessages = new QPlainTextEdit(frame2);
@@ -195,6 +198,18 @@ void frmTevoxMain::closeSplash()
 void frmTevoxMain::showTrayState(const QString& pictureKey, const QString& toolTip)
 {
     ocxTrayIcon->setIcon(QIcon(imlTrayIcon.value(pictureKey)));
+    m_stateToolTip = toolTip;
+    updateToolTip();
+}
+
+void frmTevoxMain::updateToolTip()
+{
+    QString toolTip = m_stateToolTip;
+    if (!m_freeSpace.isEmpty()) {
+        // The tip's room is small: a long state gives way, so the free space stays seen.
+        const QString freeLine = "\nFrei: " + m_freeSpace;
+        toolTip = toolTip.left(TrayNotify::TipFieldSize - 1 - freeLine.size()) + freeLine;
+    }
     ocxTrayIcon->setToolTip(toolTip);
     if (m_trayStarted) {
         ocxTrayIcon->Modify();
@@ -210,6 +225,16 @@ void frmTevoxMain::showProgramme(const QStringList& fields)
                             "txtONIDSID",     "txtVideoPID", "txtAudioPID"};
     for (int i = 0; i < order.size() && i < fields.size(); ++i)
         showValue(findChild<QLineEdit*>(order[i]), fields[i]);
+}
+
+void frmTevoxMain::showFreeSpace(const QString& text)
+{
+    showValue(txtFreeSpace, text);
+    if (text == m_freeSpace)
+        return;
+    m_freeSpace = text;
+    if (m_trayStarted)
+        updateToolTip();
 }
 
 void frmTevoxMain::appendMessages(const QString& text)

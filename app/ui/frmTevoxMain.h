@@ -47,6 +47,7 @@ public:
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
+    void showFreeSpace(const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -58,6 +59,8 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    // The state's text, and below it the free space.
+    void updateToolTip();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();
     // One settings window: showing it again brings it forward.
@@ -83,6 +86,9 @@ private:
     QHash<QString, QPixmap> imlTrayIcon;
     QMenu* mnuTrayMenu = nullptr;
     QList<QLineEdit*> m_programmeFields;
+    QLineEdit* txtFreeSpace = nullptr;
+    QString m_stateToolTip;
+    QString m_freeSpace;
     QPlainTextEdit* txtMessages = nullptr;
     QTreeWidget* lvStateMessages = nullptr;
     bool mbClosing = false;
