@@ -23,7 +23,8 @@ bool programStreamWritten(const QString& programStreamFile)
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
-      m_listener(settings, m_display), m_freeSpace(settings, m_display)
+      m_listener(settings, m_display), m_freeSpace(settings, m_display),
+      m_recent(RecentRecordings::fileBeside(registry.filePath()))
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
         // This recording's own: the engine's table keeps an earlier recording's program stream
@@ -42,6 +43,10 @@ void RecordingServer::createEngine()
     m_listener.createEngine();
     connect(m_listener.engine().get(), &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
             &FreeSpaceWatch::followState, Qt::DirectConnection);
+    const clsTevoxEngine* engine = m_listener.engine().get();
+    connect(
+        engine, &clsTevoxEngine::RecordingFinished, this,
+        [this, engine] { recordingFinished(*engine); }, Qt::DirectConnection);
 }
 
 void RecordingServer::startListening()
@@ -57,6 +62,13 @@ void RecordingServer::unload()
     m_settingsRecheck.stop();
     m_freeSpace.stop();
     m_listener.unload();
+}
+
+void RecordingServer::recordingFinished(const clsTevoxEngine& engine)
+{
+    const FinishedRecording recording = finishedRecording(engine, QDateTime::currentDateTime());
+    if (const QString problem = m_recent.add(recording); !problem.isEmpty())
+        m_display.showMessageLine(problem);
 }
 
 bool RecordingServer::checkSettingsNow()

@@ -2,6 +2,7 @@
 
 #include "CommandListener.h"
 #include "FreeSpaceWatch.h"
+#include "RecentRecordings.h"
 #include "StatusDisplay.h"
 #include "platform/Registry.h"
 
@@ -34,17 +35,20 @@ public:
     CommandListener& listener() { return m_listener; }
     const CommandListener& listener() const { return m_listener; }
     FreeSpaceWatch& freeSpace() { return m_freeSpace; }
+    RecentRecordings& recent() { return m_recent; }
 
 private:
     // Shows each fault once; true when there is none.
     bool checkSettingsNow();
     void recheckSettings();
+    void recordingFinished(const clsTevoxEngine& engine);
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     Registry& m_registry;
     StatusDisplay m_display;
     CommandListener m_listener;
     FreeSpaceWatch m_freeSpace;
+    RecentRecordings m_recent;
     QTimer m_settingsRecheck;
     QStringList m_shownFaults;
 };

@@ -1,4 +1,5 @@
 #include "frmTevoxMain.h"
+#include "TevoxEngine/TevoxSettings.h"
 #include "trayicon/NotifyIconData.h"
 
 #include "ProgramHelp.h"
@@ -165,6 +166,11 @@ void frmTevoxMain::buildTrayMenu()
     mnuTrayMenu->setDefaultAction(show);
     connect(entry("mnuTrayMenuSetup", "&Einstellungen..."), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuSetup_Click);
+    connect(entry("mnuTrayMenuGrabFolder", "Aufnahmeordner öffnen"), &QAction::triggered, this,
+            &frmTevoxMain::mnuTrayMenuGrabFolder_Click);
+    mnuTrayMenuRecent = mnuTrayMenu->addMenu("Letzte Aufnahmen");
+    mnuTrayMenuRecent->setObjectName("mnuTrayMenuRecent");
+    connect(mnuTrayMenuRecent, &QMenu::aboutToShow, this, &frmTevoxMain::fillRecentMenu);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator1");
     connect(entry("mnuTrayMenuHelp", "&Hilfe"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuHelp_Click);
@@ -173,6 +179,26 @@ void frmTevoxMain::buildTrayMenu()
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator2");
     connect(entry("mnuTrayMenuClose", "&Beenden"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuClose_Click);
+}
+
+void frmTevoxMain::mnuTrayMenuGrabFolder_Click()
+{
+    m_desktop.open(m_objects.settings()->sItem(settingName(Setting::TevoxGrabPath)));
+}
+
+void frmTevoxMain::fillRecentMenu()
+{
+    mnuTrayMenuRecent->clear();
+    const QList<RecentRecordings::Entry> entries = m_server.recent().entries();
+    if (entries.isEmpty())
+        mnuTrayMenuRecent->addAction("(keine)")->setEnabled(false);
+    for (const RecentRecordings::Entry& recording : entries) {
+        QAction* action = mnuTrayMenuRecent->addAction(RecentRecordings::menuText(recording));
+        action->setToolTip(recording.faults);
+        connect(action, &QAction::triggered, this,
+                [this, file = recording.file] { m_desktop.open(file); });
+    }
+    mnuTrayMenuRecent->setToolTipsVisible(true);
 }
 
 void frmTevoxMain::InitMainWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ProgramObjects.h"
+#include "app/core/ShellOpener.h"
 #include "app/core/StatusView.h"
 
 #include <QHash>
@@ -63,6 +64,9 @@ private:
     void updateToolTip();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();
+    void mnuTrayMenuGrabFolder_Click();
+    // The last recordings as they stand when the menu opens.
+    void fillRecentMenu();
     // One settings window: showing it again brings it forward.
     void mnuTrayMenuSetup_Click();
     void mnuTrayMenuClose_Click();
@@ -85,6 +89,8 @@ private:
     bool m_trayStarted = false;
     QHash<QString, QPixmap> imlTrayIcon;
     QMenu* mnuTrayMenu = nullptr;
+    QMenu* mnuTrayMenuRecent = nullptr;
+    DesktopShellOpener m_desktop;
     QList<QLineEdit*> m_programmeFields;
     QLineEdit* txtFreeSpace = nullptr;
     QString m_stateToolTip;
