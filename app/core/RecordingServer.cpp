@@ -24,7 +24,7 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
       m_listener(settings, m_display), m_freeSpace(settings, m_display),
-      m_recent(RecentRecordings::fileBeside(registry.filePath()))
+      m_recent(RecentRecordings::fileBeside(registry.filePath())), m_afterRecording(m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
         // This recording's own: the engine's table keeps an earlier recording's program stream
@@ -59,6 +59,7 @@ void RecordingServer::startListening()
 
 void RecordingServer::unload()
 {
+    m_unloading = true;
     m_settingsRecheck.stop();
     m_freeSpace.stop();
     m_listener.unload();
@@ -69,6 +70,10 @@ void RecordingServer::recordingFinished(const clsTevoxEngine& engine)
     const FinishedRecording recording = finishedRecording(engine, QDateTime::currentDateTime());
     if (const QString problem = m_recent.add(recording); !problem.isEmpty())
         m_display.showMessageLine(problem);
+    // The program is ending: a command started now would be cut off.
+    if (!m_unloading)
+        m_afterRecording.enqueue(
+            m_settings->sItem(settingName(Setting::TevoxAfterRecordingCommand)), recording);
 }
 
 bool RecordingServer::checkSettingsNow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AfterRecordingCommand.h"
 #include "CommandListener.h"
 #include "FreeSpaceWatch.h"
 #include "RecentRecordings.h"
@@ -36,6 +37,7 @@ public:
     const CommandListener& listener() const { return m_listener; }
     FreeSpaceWatch& freeSpace() { return m_freeSpace; }
     RecentRecordings& recent() { return m_recent; }
+    AfterRecordingCommand& afterRecording() { return m_afterRecording; }
 
 private:
     // Shows each fault once; true when there is none.
@@ -49,6 +51,8 @@ private:
     CommandListener m_listener;
     FreeSpaceWatch m_freeSpace;
     RecentRecordings m_recent;
+    AfterRecordingCommand m_afterRecording;
+    bool m_unloading = false;
     QTimer m_settingsRecheck;
     QStringList m_shownFaults;
 };

@@ -178,6 +178,11 @@ void StatusDisplay::clearStatus()
     m_view.clearStatus();
 }
 
+void StatusDisplay::showWarning(const QString& title, const QString& text)
+{
+    m_view.showNotification(StatusView::Notice::Warning, title, text);
+}
+
 void StatusDisplay::showFreeSpace(const QString& text)
 {
     m_view.showFreeSpace(text);

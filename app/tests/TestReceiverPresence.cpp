@@ -1,6 +1,4 @@
-#include "FakeStatusView.h"
-#include "app/core/RecordingServer.h"
-#include "app/core/SettingsStore.h"
+#include "RecordingServerFixture.h"
 #include "components/HarvexEngine/HarvexCapture.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
@@ -15,62 +13,11 @@ namespace {
 constexpr quint16 HttpPort = 8080;
 const QString Greeting = QStringLiteral("/control/message?popup=Streamingserver bereit!");
 
-quint16 freePort()
+// Probes every 100 ms.
+void probeOften(RecordingServerFixture& f)
 {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
+    f.server.listener().presence().setIntervals(100, 100);
 }
-
-// Tevox with its registry in a temporary folder, probing every 100 ms, against a simulated
-// receiver.
-struct Fixture
-{
-    explicit Fixture(const DboxSimProcess& receiver)
-        : port(freePort()), registry(grab.filePath("registry.ini")),
-          settings(std::make_shared<clsZedParameterBag>()), server(settings, view, registry)
-    {
-        write("DBoxIPAdress", receiver.receiverAddress());
-        write("DBoxPort", QString::number(port));
-        write("TevoxGrabPath", grab.path() + "/");
-        write("TevoxSyncTime", "0");
-        write("TevoxWriteLog", "1");
-        write("TevoxGrabEPG", "1");
-        write("HarvexEngineStreamType", "1");
-        write("HarvexEngineSplitFile", "0");
-        LoadSettings(*settings, registry);
-        server.createEngine();
-        server.listener().presence().setIntervals(100, 100);
-        server.startListening();
-    }
-    ~Fixture() { server.unload(); }
-
-    void write(const char* name, const QString& value)
-    {
-        registry.WriteRegistryValue(RegistryRoot::LocalMachine, "Software\\Tevox\\", name, value,
-                                    true);
-    }
-
-    QString picture() const { return view.trayStates.last().first; }
-
-    // The tray pictures shown so far, each change once.
-    QStringList pictures() const
-    {
-        QStringList shown;
-        for (const auto& [picture, toolTip] : view.trayStates)
-            if (shown.isEmpty() || shown.last() != picture)
-                shown << picture;
-        return shown;
-    }
-
-    QString recorder() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
-
-    quint16 port;
-    QTemporaryDir grab;
-    Registry registry;
-    std::shared_ptr<clsZedParameterBag> settings;
-    FakeStatusView view;
-    RecordingServer server;
-};
 
 } // namespace
 
@@ -85,7 +32,8 @@ private slots:
     {
         DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
         QVERIFY2(receiver.start({"--refuse-http"}), qPrintable(receiver.errorString()));
-        Fixture f(receiver);
+        RecordingServerFixture f(receiver);
+        probeOften(f);
         QCOMPARE(f.picture(), "Disconnected");
         QCOMPARE(f.view.trayStates.last().second, "Tevox - DBox konnte nicht erreicht werden.");
 
@@ -108,7 +56,8 @@ private slots:
     {
         DboxSimProcess receiver(freeLoopbackAddress({HttpPort, 31339}), HttpPort);
         QVERIFY2(receiver.start({"--stream"}), qPrintable(receiver.errorString()));
-        Fixture f(receiver);
+        RecordingServerFixture f(receiver);
+        probeOften(f);
         QCOMPARE(f.picture(), "Connected");
         QVERIFY2(receiver.command("record --recorder " + f.recorder()),
                  qPrintable(receiver.errorString()));
