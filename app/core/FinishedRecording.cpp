@@ -14,6 +14,8 @@ QString withoutExtension(const QString& path)
     return dot <= 0 ? path : path.left(path.size() - file.fileName().size() + dot);
 }
 
+} // namespace
+
 QStringList writtenFiles(const RecordingFiles& files)
 {
     QStringList written;
@@ -30,8 +32,6 @@ QStringList writtenFiles(const RecordingFiles& files)
             written << path;
     return written;
 }
-
-} // namespace
 
 FinishedRecording finishedRecording(const clsTevoxEngine& engine, const QDateTime& end)
 {

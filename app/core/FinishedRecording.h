@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct RecordingFiles;
+
 class clsTevoxEngine;
 
 // What a recording that is over left behind, for the recent list and the command after it.
@@ -25,6 +27,10 @@ struct FinishedRecording
 
 // The engine's recording stopped last, as it stands when it ended at `end`.
 FinishedRecording finishedRecording(const clsTevoxEngine& engine, const QDateTime& end);
+
+// The stream files a recording has written so far, program stream parts in order, else video then
+// audio.
+QStringList writtenFiles(const RecordingFiles& files);
 
 // The counts of the capture's summary line that are not zero; empty when all are.
 QString faultsOfSummary(const QString& summary);

@@ -18,9 +18,11 @@ qint64 steadyMilliseconds()
 } // namespace
 
 FreeSpaceWatch::FreeSpaceWatch(std::shared_ptr<clsZedParameterBag> settings, StatusDisplay& display,
-                               Source source, Clock clock, QObject* parent)
+                               RecordedBytes recordedBytes, Source source, Clock clock,
+                               QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_display(display),
-      m_source(std::move(source)), m_clock(clock ? std::move(clock) : steadyMilliseconds)
+      m_recordedBytes(std::move(recordedBytes)), m_source(std::move(source)),
+      m_clock(clock ? std::move(clock) : steadyMilliseconds)
 {
     m_timer.setInterval(CheckMs);
     connect(&m_timer, &QTimer::timeout, this, &FreeSpaceWatch::check);
@@ -39,8 +41,8 @@ void FreeSpaceWatch::stop()
 
 void FreeSpaceWatch::followState(int connectionState)
 {
-    m_recording = connectionState == Streaming;
-    if (!m_recording)
+    m_recording = false;
+    if (connectionState != Streaming)
         return;
     // The last recording's rate tells whether this one fits.
     check();
@@ -48,8 +50,9 @@ void FreeSpaceWatch::followState(int connectionState)
         m_display.showMessageLine(
             QStringLiteral("Wenig Platz im Aufnahmeordner: %1. Die Aufnahme läuft trotzdem.")
                 .arg(m_current.text()));
-    m_startBytes = m_current.bytesFree;
+    m_startRecorded = m_recordedBytes();
     m_startMs = m_clock();
+    m_recording = true;
 }
 
 void FreeSpaceWatch::check()
@@ -64,8 +67,9 @@ void FreeSpaceWatch::check()
     }
     m_current.bytesFree = *bytes;
     const qint64 elapsedMs = m_clock() - m_startMs;
-    if (m_recording && elapsedMs >= RateAfterMs && m_startBytes > *bytes)
-        m_current.bytesPerSecond = double(m_startBytes - *bytes) * 1000.0 / double(elapsedMs);
+    const qint64 written = m_recordedBytes() - m_startRecorded;
+    if (m_recording && elapsedMs >= RateAfterMs && written > 0)
+        m_current.bytesPerSecond = double(written) * 1000.0 / double(elapsedMs);
     m_display.showFreeSpace(m_current.text());
     if (m_current.isLow())
         m_display.setProblem(StatusDisplay::Problem::FreeSpace,

@@ -11,7 +11,7 @@
 #include <memory>
 
 // Keeps the grab folder's free space in view: every 10 s and at each recording's start the status
-// window and tooltip show it, with how long it lasts at the rate the recordings fill it. Below
+// window and tooltip show it, with how long it lasts at the bit rate of the recordings. Below
 // FreeSpace's limits the tray shows "Problem"; a recording that starts with too little room
 // is said so, and goes on.
 class FreeSpaceWatch : public QObject
@@ -23,11 +23,14 @@ public:
     // The rate is measured once a recording has written this long.
     static constexpr qint64 RateAfterMs = 5000;
 
+    // The bytes the running recording has written so far.
+    using RecordedBytes = std::function<qint64()>;
     using Source = std::function<std::optional<qint64>(const QString& folder)>;
     using Clock = std::function<qint64()>; // milliseconds, steady
 
     FreeSpaceWatch(std::shared_ptr<clsZedParameterBag> settings, StatusDisplay& display,
-                   Source source = freeBytesOfFolder, Clock clock = {}, QObject* parent = nullptr);
+                   RecordedBytes recordedBytes, Source source = freeBytesOfFolder, Clock clock = {},
+                   QObject* parent = nullptr);
 
     void start();
     void stop();
@@ -39,11 +42,12 @@ public:
 private:
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusDisplay& m_display;
+    RecordedBytes m_recordedBytes;
     Source m_source;
     Clock m_clock;
     QTimer m_timer;
     FreeSpace m_current;
     bool m_recording = false;
-    qint64 m_startBytes = 0;
+    qint64 m_startRecorded = 0;
     qint64 m_startMs = 0;
 };

@@ -23,7 +23,8 @@ bool programStreamWritten(const QString& programStreamFile)
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
-      m_listener(settings, m_display), m_freeSpace(settings, m_display),
+      m_listener(settings, m_display),
+      m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
       m_recent(RecentRecordings::fileBeside(registry.filePath())), m_afterRecording(m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
@@ -74,6 +75,16 @@ void RecordingServer::recordingFinished(const clsTevoxEngine& engine)
     if (!m_unloading)
         m_afterRecording.enqueue(
             m_settings->sItem(settingName(Setting::TevoxAfterRecordingCommand)), recording);
+}
+
+qint64 RecordingServer::recordedBytes() const
+{
+    const std::shared_ptr<clsTevoxEngine>& engine = m_listener.engine();
+    qint64 bytes = 0;
+    if (engine)
+        for (const QString& file : writtenFiles(engine->recordingFiles()))
+            bytes += QFileInfo(file).size();
+    return bytes;
 }
 
 bool RecordingServer::checkSettingsNow()

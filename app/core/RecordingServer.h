@@ -44,6 +44,7 @@ private:
     bool checkSettingsNow();
     void recheckSettings();
     void recordingFinished(const clsTevoxEngine& engine);
+    qint64 recordedBytes() const;
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     Registry& m_registry;

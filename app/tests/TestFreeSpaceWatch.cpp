@@ -16,7 +16,7 @@ struct Fixture
     Fixture()
         : settings(std::make_shared<clsZedParameterBag>()), display(settings, view),
           watch(
-              settings, display,
+              settings, display, [this] { return written; },
               [this](const QString& folder) -> std::optional<qint64> {
                   asked = folder;
                   return bytes;
@@ -32,6 +32,7 @@ struct Fixture
     void record(qint64 megabytes, qint64 seconds)
     {
         *bytes -= megabytes * 1024 * 1024;
+        written += megabytes * 1024 * 1024;
         nowMs += seconds * 1000;
         watch.check();
     }
@@ -41,6 +42,7 @@ struct Fixture
     StatusDisplay display;
     std::optional<qint64> bytes = 100 * GB;
     qint64 nowMs = 0;
+    qint64 written = 0; // by the recordings
     QString asked;
     FreeSpaceWatch watch;
 };
@@ -67,6 +69,11 @@ private slots:
         QCOMPARE(f.view.freeSpace, "99,0 GB, noch 1 h");
         f.watch.followState(Connected);
         f.record(0, 3600);
+        QCOMPARE(f.view.freeSpace, "99,0 GB, noch 1 h");
+        // An hour later the next recording starts with that rate, not with one spread over the
+        // pause.
+        f.watch.followState(Streaming);
+        f.record(1, 1);
         QCOMPARE(f.view.freeSpace, "99,0 GB, noch 1 h");
         QCOMPARE(f.view.trayStates.last().first, "Connected");
         QVERIFY(f.view.messages.isEmpty());
