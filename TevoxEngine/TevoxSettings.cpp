@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t NoMinimum = 1;
 constexpr std::int32_t NoMaximum = 0;
 
-constexpr std::array<SettingDefinition, 15> settings = {{
+constexpr std::array<SettingDefinition, 16> settings = {{
     {Setting::DBoxIPAdress, "DBoxIPAdress", SettingKind::Text, SettingKind::Text, NoMinimum,
      NoMaximum, "IP-Adresse Ihrer dBox"},
     // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
@@ -40,6 +40,9 @@ constexpr std::array<SettingDefinition, 15> settings = {{
      "Log Datei"},
     {Setting::HarvexEngineStreamType, "HarvexEngineStreamType", SettingKind::Integer,
      SettingKind::Integer, 0, 1, "Streaming-Typ"},
+    // A program and its arguments, run without a shell after each recording; empty: none.
+    {Setting::TevoxAfterRecordingCommand, "TevoxAfterRecordingCommand", SettingKind::Text,
+     SettingKind::Text, NoMinimum, NoMaximum, "Nach der Aufnahme ausführen:"},
 }};
 
 constexpr bool tableInEnumOrder()

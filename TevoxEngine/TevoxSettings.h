@@ -25,6 +25,7 @@ enum class Setting
     FileExtM2A,
     FileExtLOG,
     HarvexEngineStreamType,
+    TevoxAfterRecordingCommand,
 };
 
 enum class SettingKind

@@ -111,6 +111,7 @@ void clsTevoxEngine::finishRecording()
     if (m_settings && m_settings->nItem(settingName(Setting::TevoxWriteLog)) == 1)
         writeLog();
     m_logText.clear();
+    emit RecordingFinished();
 }
 
 void clsTevoxEngine::writeLog()

@@ -39,12 +39,19 @@ public:
     bool Init(Bag oSettings);
     TevoxEngine10::ConnectionState ConnectionState() const { return m_connectionState; }
     bool Connect();
+    // The receiver stopped answering between recordings: forgets what it reported and
+    // announces Disconnected.
+    void ReceiverLost();
     void GrabStart(const QString& sXMLData);
     void GrabStop();
     // The summary line of the recording stopped last (duration, size, errors); empty before.
     QString LastSummary() const { return m_lastSummary; }
     // The files of the running recording, or of the one stopped last.
     const RecordingFiles& recordingFiles() const { return m_files; }
+    // When the running recording, or the one stopped last, started.
+    QDateTime recordingStart() const { return m_recordingStart; }
+    // The programme of the running recording, or of the one stopped last.
+    const ProgrammeValues& programme() const { return m_programme; }
 
     // IHarvexProcessCallback
     void OnMessage(const QString& sMessage) override;
@@ -57,6 +64,8 @@ signals:
     // What spoils the running recording, in short ("Aufnahme gestört: keine Daten vom
     // Receiver"); an empty text once it is over.
     void RecordingProblem(const QString& problem);
+    // A recording is over and its log written (by a stop, a new record command or the end).
+    void RecordingFinished();
 
 private:
     void announce(TevoxEngine10::ConnectionState state);
@@ -67,7 +76,7 @@ private:
     void sayFarewell();
     QString grabFolder() const;
     void checkCapture(const ProgrammeValues& programme, int streamType) const;
-    void nameFiles(const QString& folder, int streamType);
+    void nameFiles(const QString& folder, int streamType, const QDateTime& start);
     void publishProgramme();
     // The files this recording writes; kinds it does not write keep an earlier recording's.
     void publishFiles();
@@ -94,6 +103,7 @@ private:
 
     ProgrammeValues m_programme;
     RecordingFiles m_files;
+    QDateTime m_recordingStart;
 
     TevoxEngine10::ConnectionState m_connectionState{};
 };

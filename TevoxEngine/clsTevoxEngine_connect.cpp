@@ -52,9 +52,7 @@ bool clsTevoxEngine::Connect()
         HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress))) &&
         !getPage("/control/info").isEmpty();
     if (!answered) {
-        for (int member : {Info, Version, Settings, httpdversion})
-            m_receiverTable->setSItem(tableKey(member), QString());
-        announce(Disconnected);
+        ReceiverLost();
         return false;
     }
 
@@ -77,6 +75,15 @@ bool clsTevoxEngine::Connect()
 
     announce(Connected);
     return true;
+}
+
+void clsTevoxEngine::ReceiverLost()
+{
+    requireInit();
+    // Without its texts the farewell is not sent to a receiver that is gone.
+    for (int member : {Info, Version, Settings, httpdversion})
+        m_receiverTable->setSItem(tableKey(member), QString());
+    announce(Disconnected);
 }
 
 QDateTime clsTevoxEngine::GetDBoxDateTime() const

@@ -77,8 +77,9 @@ void clsTevoxEngine::GrabStart(const QString& sXMLData)
     }
 
     m_programme = programme;
+    m_recordingStart = QDateTime::currentDateTime();
     publishProgramme();
-    nameFiles(folder, streamType);
+    nameFiles(folder, streamType, m_recordingStart);
     m_capture = std::make_unique<HarvexCapture>();
     publishFiles();
 
@@ -121,12 +122,10 @@ QString clsTevoxEngine::grabFolder() const
     return folder;
 }
 
-void clsTevoxEngine::nameFiles(const QString& folder, int streamType)
+void clsTevoxEngine::nameFiles(const QString& folder, int streamType, const QDateTime& start)
 {
     const QString base = RecordingNames::freeBaseName(
-        folder,
-        RecordingNames::baseName(m_programme.epgTitle, m_programme.channelName,
-                                 QDateTime::currentDateTime()),
+        folder, RecordingNames::baseName(m_programme.epgTitle, m_programme.channelName, start),
         builtEndings(streamType), recordingFileIsTaken);
     const auto path = [&](const char* ending) { return folder + base + ending; };
     m_files = {};

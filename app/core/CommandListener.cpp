@@ -4,6 +4,7 @@
 #include "ReceiverAddress.h"
 #include "ReceiverCommand.h"
 #include "ZedBasicObjects/ComError.h"
+#include "components/ReceiverWeb/HostProbe.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
 
@@ -43,7 +44,9 @@ ListenProblem listenProblem(long port, QAbstractSocket::SocketError error)
 
 CommandListener::CommandListener(std::shared_ptr<clsZedParameterBag> settings,
                                  StatusDisplay& display, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_display(display)
+    : QObject(parent), m_settings(std::move(settings)), m_display(display),
+      m_presence({[this] { return receiverAnswers(); }, [this] { connectReceiver(); },
+                  [this] { loseReceiver(); }})
 {
     connect(&moSocket, &WinsockControl::ConnectionRequest, this,
             &CommandListener::moSocket_ConnectionRequest);
@@ -65,6 +68,8 @@ void CommandListener::createEngine()
     moEngine = std::make_shared<clsTevoxEngine>();
     connect(moEngine.get(), &clsTevoxEngine::ConnectionStateChanged, &m_display,
             &StatusDisplay::ShowConnectionState, Qt::DirectConnection);
+    connect(moEngine.get(), &clsTevoxEngine::ConnectionStateChanged, &m_presence,
+            &ReceiverPresence::followState, Qt::DirectConnection);
     m_display.setEngine(moEngine);
     guarded([this] { moEngine->Init(m_settings); });
 }
@@ -77,6 +82,23 @@ void CommandListener::startListeningAndConnect()
         return;
     }
     guarded([this] { moEngine->Connect(); });
+}
+
+bool CommandListener::receiverAnswers() const
+{
+    return HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress)));
+}
+
+void CommandListener::connectReceiver()
+{
+    if (!m_handling && moEngine)
+        guarded([this] { moEngine->Connect(); });
+}
+
+void CommandListener::loseReceiver()
+{
+    if (!m_handling && moEngine)
+        guarded([this] { moEngine->ReceiverLost(); });
 }
 
 void CommandListener::retryListening()
@@ -135,6 +157,8 @@ void CommandListener::release()
     moSocket.close();
     if (moEngine && moEngine->ConnectionState() == Streaming)
         stopRecording(*moEngine);
+    // After the stop, whose Connected would start probing again.
+    m_presence.stop();
     m_display.setEngine(nullptr);
     moEngine.reset();
 }

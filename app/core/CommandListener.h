@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReceiverPresence.h"
 #include "RejectedPeers.h"
 #include "StatusDisplay.h"
 #include "TevoxEngine/clsTevoxEngine.h"
@@ -38,6 +39,7 @@ public:
     void unload();
 
     WinsockControl& socket() { return moSocket; }
+    ReceiverPresence& presence() { return m_presence; }
     // Listens on DBoxPort as the settings now say, leaving the old port; a connection in hand
     // goes on. While the port cannot be opened, listening is retried as at start-up.
     void listenOnSettingsPort();
@@ -61,6 +63,10 @@ private:
     bool stopRecording(clsTevoxEngine& engine);
     void finishHandling();
     void release();
+    bool receiverAnswers() const;
+    // The presence probe's steps; a command in hand goes first.
+    void connectReceiver();
+    void loseReceiver();
     // Runs an engine call; its error goes to the messages box instead of ending the program and
     // is returned.
     std::optional<QString> guarded(const std::function<void()>& call);
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<clsTevoxEngine> moEngine;
     WinsockControl moSocket;
     RejectedPeers m_rejected;
+    ReceiverPresence m_presence;
     QByteArray m_received;
     QTimer m_commandDeadline;
     QTimer m_listenRetry;

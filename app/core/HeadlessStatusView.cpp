@@ -51,6 +51,15 @@ void HeadlessStatusView::showNotification(Notice, const QString& title, const QS
     printLine(m_out, title + ": " + text);
 }
 
+void HeadlessStatusView::showFreeSpace(const QString& text)
+{
+    if (text == m_freeSpace)
+        return;
+    m_freeSpace = text;
+    if (!text.isEmpty())
+        printLine(m_out, "Frei: " + text);
+}
+
 void HeadlessNotifier::showMessage(const QString& text, const QString& title, Icon)
 {
     printLine(m_out, title + ": " + text);

@@ -18,9 +18,12 @@ public:
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
+    // The tooltip's second line, "Frei: …", printed when it changes.
+    void showFreeSpace(const QString& text) override;
 
 private:
     std::FILE* m_out;
+    QString m_freeSpace;
 };
 
 // Headless mode: a message box becomes the line "<title>: <text>" on standard output.

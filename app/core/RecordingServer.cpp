@@ -23,7 +23,9 @@ bool programStreamWritten(const QString& programStreamFile)
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
-      m_listener(settings, m_display)
+      m_listener(settings, m_display),
+      m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
+      m_recent(RecentRecordings::fileBeside(registry.filePath())), m_afterRecording(m_display)
 {
     m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
         // This recording's own: the engine's table keeps an earlier recording's program stream
@@ -40,19 +42,49 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
 void RecordingServer::createEngine()
 {
     m_listener.createEngine();
+    connect(m_listener.engine().get(), &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
+            &FreeSpaceWatch::followState, Qt::DirectConnection);
+    const clsTevoxEngine* engine = m_listener.engine().get();
+    connect(
+        engine, &clsTevoxEngine::RecordingFinished, this,
+        [this, engine] { recordingFinished(*engine); }, Qt::DirectConnection);
 }
 
 void RecordingServer::startListening()
 {
     if (!checkSettingsNow())
         m_settingsRecheck.start();
+    m_freeSpace.start();
     m_listener.startListeningAndConnect();
 }
 
 void RecordingServer::unload()
 {
+    m_unloading = true;
     m_settingsRecheck.stop();
+    m_freeSpace.stop();
     m_listener.unload();
+}
+
+void RecordingServer::recordingFinished(const clsTevoxEngine& engine)
+{
+    const FinishedRecording recording = finishedRecording(engine, QDateTime::currentDateTime());
+    if (const QString problem = m_recent.add(recording); !problem.isEmpty())
+        m_display.showMessageLine(problem);
+    // The program is ending: a command started now would be cut off.
+    if (!m_unloading)
+        m_afterRecording.enqueue(
+            m_settings->sItem(settingName(Setting::TevoxAfterRecordingCommand)), recording);
+}
+
+qint64 RecordingServer::recordedBytes() const
+{
+    const std::shared_ptr<clsTevoxEngine>& engine = m_listener.engine();
+    qint64 bytes = 0;
+    if (engine)
+        for (const QString& file : writtenFiles(engine->recordingFiles()))
+            bytes += QFileInfo(file).size();
+    return bytes;
 }
 
 bool RecordingServer::checkSettingsNow()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AfterRecordingCommand.h"
 #include "CommandListener.h"
+#include "FreeSpaceWatch.h"
+#include "RecentRecordings.h"
 #include "StatusDisplay.h"
 #include "platform/Registry.h"
 
@@ -32,16 +35,25 @@ public:
     StatusDisplay& display() { return m_display; }
     CommandListener& listener() { return m_listener; }
     const CommandListener& listener() const { return m_listener; }
+    FreeSpaceWatch& freeSpace() { return m_freeSpace; }
+    RecentRecordings& recent() { return m_recent; }
+    AfterRecordingCommand& afterRecording() { return m_afterRecording; }
 
 private:
     // Shows each fault once; true when there is none.
     bool checkSettingsNow();
     void recheckSettings();
+    void recordingFinished(const clsTevoxEngine& engine);
+    qint64 recordedBytes() const;
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     Registry& m_registry;
     StatusDisplay m_display;
     CommandListener m_listener;
+    FreeSpaceWatch m_freeSpace;
+    RecentRecordings m_recent;
+    AfterRecordingCommand m_afterRecording;
+    bool m_unloading = false;
     QTimer m_settingsRecheck;
     QStringList m_shownFaults;
 };

@@ -86,6 +86,9 @@ void StatusDisplay::setProblem(Problem cause, const QString& text)
 {
     if (cause == Problem::Recording && m_problems.value(cause) != text)
         m_view.showNotification(StatusView::Notice::Warning, "Problem bei der Aufnahme", text);
+    // The figures change at every check; the warning is given once per shortage.
+    if (cause == Problem::FreeSpace && !m_problems.contains(cause))
+        m_view.showNotification(StatusView::Notice::Warning, "Wenig Speicherplatz", text);
     m_problems.insert(cause, text);
     m_newestProblem = cause;
     showTrayState();
@@ -173,6 +176,16 @@ void StatusDisplay::showProgramme()
 void StatusDisplay::clearStatus()
 {
     m_view.clearStatus();
+}
+
+void StatusDisplay::showWarning(const QString& title, const QString& text)
+{
+    m_view.showNotification(StatusView::Notice::Warning, title, text);
+}
+
+void StatusDisplay::showFreeSpace(const QString& text)
+{
+    m_view.showFreeSpace(text);
 }
 
 void StatusDisplay::showMessageLine(const QString& text)

@@ -27,7 +27,8 @@ public:
     {
         CommandPort,
         Settings,
-        Recording
+        Recording,
+        FreeSpace
     };
 
     // The engine's recording problems become the Recording cause.
@@ -43,6 +44,10 @@ public:
     void clearStatus();
     // A line for the messages box that does not come from the engine (errors of its calls).
     void showMessageLine(const QString& text);
+    // A desktop notification that something went wrong outside a recording.
+    void showWarning(const QString& title, const QString& text);
+    // The grab folder's free space for the status window and the tooltip; empty when unknown.
+    void showFreeSpace(const QString& text);
 
     void RefreshMessages();
     void RefreshStateList();

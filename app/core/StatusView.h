@@ -28,4 +28,7 @@ public:
     // A desktop notification: a recording started, ended (Information) or went wrong (Warning).
     // One line of text.
     virtual void showNotification(Notice notice, const QString& title, const QString& text) = 0;
+    // The grab folder's free space and how long it lasts ("41,5 GB, noch 41 h"), in the status
+    // window and as the tooltip's second line; empty when unknown.
+    virtual void showFreeSpace(const QString& text) = 0;
 };

@@ -39,11 +39,14 @@ public:
         notices << notice;
     }
 
+    void showFreeSpace(const QString& text) override { freeSpace = text; }
+
     QList<QPair<QString, QString>> trayStates;
     QList<QPair<QString, QString>> notifications;
     QList<Notice> notices;
     QStringList programme;
     QString messages;
+    QString freeSpace;
     QList<QPair<QString, QString>> threadRows;
     int clears = 0;
 };

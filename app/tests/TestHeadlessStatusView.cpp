@@ -75,6 +75,16 @@ private slots:
                                         "Aufnahme beendet: A?B von ARD\n"
                                         "Problem: Port?4000\n"));
     }
+
+    // The tooltip's free-space line, once per change.
+    void freeSpaceWhenItChanges()
+    {
+        PrintedText out;
+        HeadlessStatusView view(out.file());
+        for (const char* text : {"41,5 GB, noch 41 h", "41,5 GB, noch 41 h", "", "41,4 GB"})
+            view.showFreeSpace(text);
+        QCOMPARE(out.text(), QByteArray("Frei: 41,5 GB, noch 41 h\nFrei: 41,4 GB\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHeadlessStatusView)

@@ -48,6 +48,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
+    QTemporaryDir m_config;
+
     // A command port that is free now, so test runs side by side do not meet.
     static quint16 freePort()
     {
@@ -67,6 +69,13 @@ private:
     }
 
 private slots:
+    // The registry, and the recent list beside it, in a folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("TEVOX_REGISTRY", m_config.filePath("registry.ini").toUtf8());
+    }
+
     void init()
     {
         TrayShell::install(&m_shell);
@@ -101,6 +110,27 @@ private slots:
         QCOMPARE(list->headerItem()->text(1), "Status");
     }
 
+    // The free space stands in the window and below the state in the tooltip; a long state
+    // gives way to it.
+    void freeSpaceInWindowAndToolTip()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        window.showTrayState("Connected", "Tevox - verbunden mit 192.168.0.10");
+        window.showFreeSpace("41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLineEdit*>("txtFreeSpace")->text(), "41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLabel*>("lblFreeSpace")->text(), "Frei");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h");
+        window.showTrayState("Streaming", "Tevox - Die Sendung mit dem langen Titel von Das "
+                                          "Erste wird aufgenommen.");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - Die Sendung mit dem langen Tit\nFrei: 41,5 GB, noch 41 h");
+        QCOMPARE(m_shell.last.szTip.size(), TrayNotify::TipFieldSize - 1);
+    }
+
     void trayMenu()
     {
         ProgramObjects objects(settings());
@@ -111,8 +141,9 @@ private slots:
         QStringList captions;
         for (QAction* action : menu->actions())
             captions << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(captions, QStringList({"&Status anzeigen...", "&Einstellungen...", "-", "&Hilfe",
-                                        "-", "&Beenden"}));
+        QCOMPARE(captions,
+                 QStringList({"&Status anzeigen...", "&Einstellungen...", "Aufnahmeordner öffnen",
+                              "Letzte Aufnahmen", "-", "&Hilfe", "-", "&Beenden"}));
         QCOMPARE(menu->defaultAction()->objectName(), "mnuTrayMenuShow");
         QVERIFY(window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
         QVERIFY(window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
@@ -123,6 +154,39 @@ private slots:
         menu->hide();
         TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonDoubleClick);
         QTRY_VERIFY(window.isVisible());
+    }
+
+    // The list as it stands when the menu opens: a recording deleted meanwhile is gone.
+    void recentRecordingsMenu()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QFile recording(m_config.filePath("Tagesschau[01].m2p"));
+        QVERIFY(recording.open(QIODevice::WriteOnly));
+        recording.close();
+        FinishedRecording finished;
+        finished.title = "Tagesschau";
+        finished.channel = "Das Erste";
+        finished.start = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
+        finished.durationSeconds = 900;
+        finished.faults = "Kontinuitätsfehler: 2";
+        finished.files = QStringList{recording.fileName()};
+        QCOMPARE(objects.server()->recent().add(finished), QString());
+
+        QMenu* recent = window.findChild<QMenu*>("mnuTrayMenuRecent");
+        const auto shown = [recent] {
+            emit recent->aboutToShow();
+            QStringList texts;
+            for (QAction* action : recent->actions())
+                texts << action->text() + (action->isEnabled() ? "" : " (aus)");
+            return texts;
+        };
+        QCOMPARE(shown(), QStringList{"⚠ Tagesschau – Das Erste, 15.12.2026 20:00, 15 min"});
+        QCOMPARE(recent->actions().first()->toolTip(), "Kontinuitätsfehler: 2");
+        QVERIFY(recording.remove());
+        QCOMPARE(shown(), QStringList{"(keine) (aus)"});
     }
 
     void helpFromTheMenuAndF1_data()

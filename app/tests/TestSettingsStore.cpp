@@ -12,9 +12,11 @@ namespace {
 
 const QString tevoxKey = QStringLiteral("Software\\Tevox\\");
 
-const QStringList textSettings = {"DBoxIPAdress", "TevoxGrabPath", "StartMPEG2Encoder",
-                                  "DVD2SVCDFile", "FileExtM2P",    "FileExtTXT",
-                                  "FileExtM2V",   "FileExtM2A",    "FileExtLOG"};
+const QStringList textSettings = {"DBoxIPAdress",      "TevoxGrabPath",
+                                  "StartMPEG2Encoder", "DVD2SVCDFile",
+                                  "FileExtM2P",        "FileExtTXT",
+                                  "FileExtM2V",        "FileExtM2A",
+                                  "FileExtLOG",        "TevoxAfterRecordingCommand"};
 const QStringList integerSettings = {"TevoxSyncTime", "TevoxWriteLog", "TevoxGrabEPG",
                                      "HarvexEngineSplitFile", "HarvexEngineStreamType"};
 // The port takes 32 bits: every TCP port fits.

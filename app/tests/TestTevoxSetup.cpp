@@ -189,6 +189,8 @@ private slots:
         fixture.find<QCheckBox>("chkExtrasOptionenLOG")->setChecked(false);
         fixture.find<QLineEdit>("txtExrasOptionenSplitGroesse")->setText(" 32767");
         fixture.find<QLineEdit>("txtM2A")->setText(" mp2 ");
+        fixture.find<QLineEdit>("txtAfterRecordingCommand")
+            ->setText(" ffmpeg -i %f -c:v libx264 \"%b.mkv\" ");
         fixture.window->findChild<QButtonGroup*>("optStreamingArt")->button(1)->setChecked(true);
         // Disabled, the split size is still stored.
         QVERIFY(!fixture.find<QLineEdit>("txtExrasOptionenSplitGroesse")->isEnabled());
@@ -214,6 +216,8 @@ private slots:
         QCOMPARE(storedText(fixture.registry, "TevoxGrabPath"), "text " + fixture.grabFolder + "/");
         QCOMPARE(storedText(fixture.registry, "HarvexEngineSplitFile"), "number 32767");
         QCOMPARE(storedText(fixture.registry, "FileExtM2A"), "text mp2");
+        QCOMPARE(storedText(fixture.registry, "TevoxAfterRecordingCommand"),
+                 "text ffmpeg -i %f -c:v libx264 \"%b.mkv\"");
         // The command port is listened on at once.
         QCOMPARE(fixture.server->listener().socket().localPort(), 65535);
     }

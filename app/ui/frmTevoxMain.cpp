@@ -1,4 +1,6 @@
 #include "frmTevoxMain.h"
+#include "TevoxEngine/TevoxSettings.h"
+#include "trayicon/NotifyIconData.h"
 
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
@@ -121,6 +123,8 @@ void frmTevoxMain::buildControls()
         addProgrammeField(frame1, "Label9", "Audio PID", "txtAudioPID", {322, 69},
                           {380, 69, 57, 15}),
     };
+    txtFreeSpace = addProgrammeField(frame1, "lblFreeSpace", "Frei", "txtFreeSpace", {165, 69},
+                                     {195, 69, 122, 15});
 
     auto* frame2 = frame(this, "Frame2", "Nachrichten", designed(QRect(6, 105, 514, 171)));
     txtMessages = new QPlainTextEdit(frame2);
@@ -164,6 +168,11 @@ void frmTevoxMain::buildTrayMenu()
     mnuTrayMenu->setDefaultAction(show);
     connect(entry("mnuTrayMenuSetup", "&Einstellungen..."), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuSetup_Click);
+    connect(entry("mnuTrayMenuGrabFolder", "Aufnahmeordner öffnen"), &QAction::triggered, this,
+            &frmTevoxMain::mnuTrayMenuGrabFolder_Click);
+    mnuTrayMenuRecent = mnuTrayMenu->addMenu("Letzte Aufnahmen");
+    mnuTrayMenuRecent->setObjectName("mnuTrayMenuRecent");
+    connect(mnuTrayMenuRecent, &QMenu::aboutToShow, this, &frmTevoxMain::fillRecentMenu);
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator1");
     connect(entry("mnuTrayMenuHelp", "&Hilfe"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuHelp_Click);
@@ -172,6 +181,26 @@ void frmTevoxMain::buildTrayMenu()
     mnuTrayMenu->addSeparator()->setObjectName("mnuTrayMenuSeperator2");
     connect(entry("mnuTrayMenuClose", "&Beenden"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuClose_Click);
+}
+
+void frmTevoxMain::mnuTrayMenuGrabFolder_Click()
+{
+    m_desktop.open(m_objects.settings()->sItem(settingName(Setting::TevoxGrabPath)));
+}
+
+void frmTevoxMain::fillRecentMenu()
+{
+    mnuTrayMenuRecent->clear();
+    const QList<RecentRecordings::Entry> entries = m_server.recent().entries();
+    if (entries.isEmpty())
+        mnuTrayMenuRecent->addAction("(keine)")->setEnabled(false);
+    for (const RecentRecordings::Entry& recording : entries) {
+        QAction* action = mnuTrayMenuRecent->addAction(RecentRecordings::menuText(recording));
+        action->setToolTip(recording.faults);
+        connect(action, &QAction::triggered, this,
+                [this, file = recording.file] { m_desktop.open(file); });
+    }
+    mnuTrayMenuRecent->setToolTipsVisible(true);
 }
 
 void frmTevoxMain::InitMainWindow()
@@ -197,6 +226,18 @@ void frmTevoxMain::closeSplash()
 void frmTevoxMain::showTrayState(const QString& pictureKey, const QString& toolTip)
 {
     ocxTrayIcon->setIcon(QIcon(imlTrayIcon.value(pictureKey)));
+    m_stateToolTip = toolTip;
+    updateToolTip();
+}
+
+void frmTevoxMain::updateToolTip()
+{
+    QString toolTip = m_stateToolTip;
+    if (!m_freeSpace.isEmpty()) {
+        // The tip's room is small: a long state gives way, so the free space stays seen.
+        const QString freeLine = "\nFrei: " + m_freeSpace;
+        toolTip = toolTip.left(TrayNotify::TipFieldSize - 1 - freeLine.size()) + freeLine;
+    }
     ocxTrayIcon->setToolTip(toolTip);
     if (m_trayStarted) {
         ocxTrayIcon->Modify();
@@ -212,6 +253,16 @@ void frmTevoxMain::showProgramme(const QStringList& fields)
                             "txtONIDSID",     "txtVideoPID", "txtAudioPID"};
     for (int i = 0; i < order.size() && i < fields.size(); ++i)
         showValue(findChild<QLineEdit*>(order[i]), fields[i]);
+}
+
+void frmTevoxMain::showFreeSpace(const QString& text)
+{
+    showValue(txtFreeSpace, text);
+    if (text == m_freeSpace)
+        return;
+    m_freeSpace = text;
+    if (m_trayStarted)
+        updateToolTip();
 }
 
 void frmTevoxMain::appendMessages(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ProgramObjects.h"
+#include "app/core/ShellOpener.h"
 #include "app/core/StatusView.h"
 
 #include <QHash>
@@ -47,6 +48,7 @@ public:
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
+    void showFreeSpace(const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -58,8 +60,13 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    // The state's text, and below it the free space.
+    void updateToolTip();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();
+    void mnuTrayMenuGrabFolder_Click();
+    // The last recordings as they stand when the menu opens.
+    void fillRecentMenu();
     // One settings window: showing it again brings it forward.
     void mnuTrayMenuSetup_Click();
     void mnuTrayMenuClose_Click();
@@ -82,7 +89,12 @@ private:
     bool m_trayStarted = false;
     QHash<QString, QPixmap> imlTrayIcon;
     QMenu* mnuTrayMenu = nullptr;
+    QMenu* mnuTrayMenuRecent = nullptr;
+    DesktopShellOpener m_desktop;
     QList<QLineEdit*> m_programmeFields;
+    QLineEdit* txtFreeSpace = nullptr;
+    QString m_stateToolTip;
+    QString m_freeSpace;
     QPlainTextEdit* txtMessages = nullptr;
     QTreeWidget* lvStateMessages = nullptr;
     bool mbClosing = false;

@@ -23,6 +23,10 @@ const QStringList NotMessages = {
     QStringLiteral("dvd2svcd project file.d2s"),
     // An entry of the settings window's drive list ("/ – 12 GB frei").
     QStringLiteral("%1 – %2 frei"),
+    // A tray menu entry.
+    QStringLiteral("Aufnahmeordner öffnen"),
+    // A duration in the "Letzte Aufnahmen" menu ("15 min").
+    QStringLiteral("%1 min"),
 };
 
 // Files whose prose is captions: the one table of settings holds the settings window's labels.

@@ -17,6 +17,12 @@
 
 #include <functional>
 
+// The tray tooltip's first line, the state; the free space follows on the second.
+inline QString stateLine(const QString& toolTip)
+{
+    return toolTip.section(u'\n', 0, 0);
+}
+
 // What the end-to-end tests share: their own loopback address, a free command port, a private
 // registry file, the program as a child process and the check of a recording with ffprobe.
 namespace EndToEnd {

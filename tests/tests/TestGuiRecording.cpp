@@ -231,7 +231,7 @@ private slots:
             window.closeSplash();
             const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
             const QString connected = bench.connectedText();
-            QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(stateLine(tray->ToolTip()), connected, 15000);
             const auto* messages = window.findChild<QPlainTextEdit*>("txtMessages");
             // Twice: the listener still hears commands after the first.
             for (int round = 0; round < 2; ++round) {
@@ -240,7 +240,8 @@ private slots:
                     sendHesitantly(&senders, address, commandPort, receiverCommand("record"));
                 else
                     QVERIFY(receiver.command("record"));
-                QTRY_VERIFY_WITH_TIMEOUT(tray->ToolTip().endsWith("wird aufgenommen."), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    stateLine(tray->ToolTip()).startsWith("Tevox - Tagesschau von "), 15000);
                 QTRY_VERIFY_WITH_TIMEOUT(messages->toPlainText().contains("[01].m2p"), 15000);
                 QVERIFY(QDir().rename(grab, grabGone));
                 if (hesitant)
@@ -248,7 +249,7 @@ private slots:
                 else
                     QVERIFY(receiver.command("stop"));
                 QTRY_VERIFY_WITH_TIMEOUT(!user.texts.isEmpty(), 15000);
-                QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), connected, 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(stateLine(tray->ToolTip()), connected, 15000);
                 QVERIFY2(!user.texts.filter("Fehler beim Schreiben der Log-Datei!").isEmpty(),
                          qPrintable(user.texts.join('|')));
                 // The summary stays readable until the next recording.

@@ -50,7 +50,7 @@ private slots:
         window.InitMainWindow();
         window.closeSplash();
         const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
-        QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), bench.connectedText(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(tray->ToolTip()), bench.connectedText(), 15000);
 
         auto* setupEntry = window.findChild<QAction*>("mnuTrayMenuSetup");
         setupEntry->trigger();
@@ -83,7 +83,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(recorded(), 30000);
         QVERIFY(bench.receiver.command("stop"));
-        QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), bench.connectedText(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateLine(tray->ToolTip()), bench.connectedText(), 15000);
         QCOMPARE(recordingFaults(newFolder), QString());
         QVERIFY(QDir(bench.grabFolder()).isEmpty());
 

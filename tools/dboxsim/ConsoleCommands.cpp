@@ -2,6 +2,7 @@
 
 #include "CommandSender.h"
 #include "Console.h"
+#include "ControlServer.h"
 #include "ReceiverCommand.h"
 #include "tools/dboxsim/stream/StreamServer.h"
 
@@ -46,10 +47,30 @@ bool runStreamFault(const QStringList& words, StreamServer& stream)
     return true;
 }
 
+// Switches the HTTP control interface; false when the line is no switch.
+bool runPowerSwitch(const QString& line, const SimOptions& options, ControlServer& control)
+{
+    if (line == u"off") {
+        control.close();
+    } else if (line == u"on") {
+        if (!control.listen(options.address, options.httpPort)) {
+            printLine(QStringLiteral("error: cannot listen again: ") + control.errorString());
+            return true;
+        }
+    } else {
+        return false;
+    }
+    printLine(QStringLiteral("done ") + line);
+    return true;
+}
+
 } // namespace
 
-void runConsoleCommand(const QString& line, SimOptions& options, StreamServer* stream)
+void runConsoleCommand(const QString& line, SimOptions& options, ControlServer& control,
+                       StreamServer* stream)
 {
+    if (runPowerSwitch(line.trimmed(), options, control))
+        return;
     if (stream && runStreamFault(QProcess::splitCommand(line), *stream))
         return;
     QCommandLineParser parser;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ControlServer;
 class StreamServer;
 
 // Runs one console line: "record" or "stop", optionally followed by command options (which stay
@@ -11,4 +12,7 @@ class StreamServer;
 // "failed <command> to <host:port>: <reason>" or "error: <what is wrong with the line>".
 // With a stream server, faults too: "stall <ms>", "reset", "garbage <bytes>",
 // "drop <pid> <count>", "silence <pid> <ms>" (decimal PID); each answers "done <line>".
-void runConsoleCommand(const QString& line, SimOptions& options, StreamServer* stream);
+// "off" closes the HTTP control interface (connections are refused) and "on" opens it again,
+// as when the receiver is switched off and on; each answers "done <line>".
+void runConsoleCommand(const QString& line, SimOptions& options, ControlServer& control,
+                       StreamServer* stream);

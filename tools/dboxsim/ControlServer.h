@@ -20,6 +20,8 @@ public:
     ControlServer(const Firmware& firmware, const Programme& programme, int delayMs);
 
     bool listen(const QHostAddress& address, quint16 port);
+    // Stops taking connections, as a receiver switched off: connecting is refused.
+    void close() { m_server.close(); }
     QString errorString() const { return m_server.errorString(); }
 
 private:

@@ -109,7 +109,8 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         "Plays a Neutrino receiver (dBox2) on loopback: its HTTP control interface, and the record "
         "and stop commands it sends to a recording server. Commands are read from stdin, one a "
         "line: \"record\" or \"stop\", optionally followed by command options, which stay in "
-        "effect.");
+        "effect; \"off\" and \"on\" close and open the HTTP control interface again, as when the "
+        "receiver is switched off and on.");
     parser.addHelpOption();
     parser.addOptions({
         {"address",

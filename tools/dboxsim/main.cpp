@@ -53,8 +53,8 @@ int main(int argc, char* argv[])
 
     ConsoleInput console;
     QObject::connect(&console, &ConsoleInput::lineRead, &app,
-                     [&options, &stream](const QString& line) {
-                         runConsoleCommand(line, options, stream.get());
+                     [&options, &control, &stream](const QString& line) {
+                         runConsoleCommand(line, options, control, stream.get());
                      });
     return app.exec();
 }

@@ -8,7 +8,8 @@ namespace Ui {
 class TevoxSettingsPage;
 }
 
-// The page "Einstellung": EPG file, log file and clock synchronisation.
+// The page "Einstellung": EPG file, log file, clock synchronisation and the command run after
+// each recording.
 class TevoxSettingsPage : public QGroupBox
 {
     Q_OBJECT

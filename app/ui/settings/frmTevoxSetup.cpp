@@ -50,10 +50,14 @@ constexpr Field checkBoxes[] = {
     {Setting::TevoxSyncTime, "chkExtrasOptionenSyncTime"},
 };
 
-constexpr Field extensionFields[] = {
-    {Setting::FileExtM2P, "txtM2P"}, {Setting::FileExtTXT, "txtTXT"},
-    {Setting::FileExtM2V, "txtM2V"}, {Setting::FileExtM2A, "txtM2A"},
+// Texts stored as typed, without blanks around them.
+constexpr Field textFields[] = {
+    {Setting::FileExtM2P, "txtM2P"},
+    {Setting::FileExtTXT, "txtTXT"},
+    {Setting::FileExtM2V, "txtM2V"},
+    {Setting::FileExtM2A, "txtM2A"},
     {Setting::FileExtLOG, "txtLOG"},
+    {Setting::TevoxAfterRecordingCommand, "txtAfterRecordingCommand"},
 };
 
 // Whole numbers that OK checks against the setting's range.
@@ -238,8 +242,8 @@ void frmTevoxSetup::loadPages()
         findChild<QCheckBox*>(box.control)
             ->setChecked(m_settings->nItem(settingName(box.setting)) == 1);
     field(splitSizeField)->setText(stored(Setting::HarvexEngineSplitFile));
-    for (const Field& extension : extensionFields)
-        field(extension.control)->setText(stored(extension.setting));
+    for (const Field& text : textFields)
+        field(text.control)->setText(stored(text.setting));
     m_harvexPage->setStreamType(m_settings->nItem(settingName(Setting::HarvexEngineStreamType)));
 }
 
@@ -301,8 +305,8 @@ void frmTevoxSetup::cmdOK_Click()
                              findChild<QCheckBox*>(box.control)->isChecked() ? 1 : 0);
     m_settings->setNItem(settingName(Setting::HarvexEngineSplitFile),
                          std::int16_t(field(splitSizeField)->text().trimmed().toInt()));
-    for (const Field& extension : extensionFields)
-        putText(extension.setting, field(extension.control)->text().trimmed());
+    for (const Field& text : textFields)
+        putText(text.setting, field(text.control)->text().trimmed());
     m_settings->setNItem(settingName(Setting::HarvexEngineStreamType),
                          std::int16_t(m_harvexPage->streamType()));
     SaveSettings(*m_settings, m_registry);

@@ -83,6 +83,20 @@ public:
         return false;
     }
 
+    // Switches the HTTP control interface off (connections are refused) or on again, as the
+    // receiver's power switch does. True when the simulator reports it done.
+    bool switchHttp(bool on)
+    {
+        const QString line = on ? QStringLiteral("on") : QStringLiteral("off");
+        m_process.write(line.toUtf8() + '\n');
+        m_process.waitForBytesWritten(5000);
+        const QString report = nextEvent(15000);
+        if (report == "done " + line)
+            return true;
+        m_error = report.isEmpty() ? QStringLiteral("no answer from dboxsim") : report;
+        return false;
+    }
+
 private:
     // The next line that is no request report; empty when none comes in time.
     QString nextEvent(int timeoutMs)

@@ -44,6 +44,7 @@ private slots:
     void answersAsTheFirmwareDoes();
     void slowAnswers();
     void refusedConnections();
+    void switchedOffAndOn();
     void rejectsBadOptions_data();
     void rejectsBadOptions();
 };
@@ -157,6 +158,22 @@ void TestDboxSimControl::refusedConnections()
     socket.connectToHost(address, httpPort);
     QVERIFY(!socket.waitForConnected(5000));
     QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+}
+
+// Off refuses connections as a receiver without power does; on answers again on the same port.
+void TestDboxSimControl::switchedOffAndOn()
+{
+    const QString address = freeLoopbackAddress();
+    DboxSimProcess simulator(address, httpPort);
+    QVERIFY2(simulator.start(), qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.switchHttp(false), qPrintable(simulator.errorString()));
+    QTcpSocket socket;
+    socket.connectToHost(address, httpPort);
+    QVERIFY(!socket.waitForConnected(5000));
+    QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+
+    QVERIFY2(simulator.switchHttp(true), qPrintable(simulator.errorString()));
+    QCOMPARE(rawGet(address, "/control/info?httpdversion"), yhttpdAnswer("3"));
 }
 
 void TestDboxSimControl::rejectsBadOptions_data()

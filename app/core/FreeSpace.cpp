@@ -1,0 +1,43 @@
+#include "FreeSpace.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QStorageInfo>
+
+std::optional<qint64> FreeSpace::secondsLeft() const
+{
+    if (bytesPerSecond <= 0)
+        return std::nullopt;
+    return qint64(double(bytesFree) / bytesPerSecond);
+}
+
+bool FreeSpace::isLow() const
+{
+    const std::optional<qint64> left = secondsLeft();
+    return bytesFree < LowBytes || (left && *left < LowSeconds);
+}
+
+QString FreeSpace::text() const
+{
+    const QString size =
+        QLocale().toString(double(bytesFree) / (1024.0 * 1024 * 1024), 'f', 1) + " GB";
+    const std::optional<qint64> left = secondsLeft();
+    if (!left)
+        return size;
+    if (*left < 3600)
+        return QStringLiteral("%1, noch %2 min").arg(size).arg(*left / 60);
+    return QStringLiteral("%1, noch %2 h").arg(size).arg(*left / 3600);
+}
+
+std::optional<qint64> freeBytesOfFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    QDir existing(QDir::cleanPath(folder));
+    while (!existing.exists() && !existing.isRoot())
+        existing.setPath(QDir::cleanPath(existing.path() + "/.."));
+    const QStorageInfo storage(existing.path());
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}

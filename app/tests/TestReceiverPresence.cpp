@@ -1,0 +1,83 @@
+#include "RecordingServerFixture.h"
+#include "components/HarvexEngine/HarvexCapture.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
+#include "tools/dboxsim/support/FreeLoopback.h"
+
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr quint16 HttpPort = 8080;
+const QString Greeting = QStringLiteral("/control/message?popup=Streamingserver bereit!");
+
+// Probes every 100 ms.
+void probeOften(RecordingServerFixture& f)
+{
+    f.server.listener().presence().setIntervals(100, 100);
+}
+
+} // namespace
+
+class TestReceiverPresence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A receiver switched on after Tevox is connected to and greeted once; switched off, it is
+    // announced gone; on again, connected and greeted again.
+    void followsTheReceiverOffAndOn()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
+        QVERIFY2(receiver.start({"--refuse-http"}), qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver);
+        probeOften(f);
+        QCOMPARE(f.picture(), "Disconnected");
+        QCOMPARE(f.view.trayStates.last().second, "Tevox - DBox konnte nicht erreicht werden.");
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY2(receiver.switchHttp(true), qPrintable(receiver.errorString()));
+            QTRY_COMPARE(f.picture(), "Connected");
+            QCOMPARE(f.view.trayStates.last().second,
+                     "Tevox - verbunden mit " + receiver.receiverAddress());
+            QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
+            QTRY_COMPARE(f.picture(), "Disconnected");
+            QCOMPARE(receiver.takeRequests().count(Greeting), 1);
+        }
+        QCOMPARE(f.pictures(), QStringList({"Disconnected", "Connected", "Disconnected",
+                                            "Connected", "Disconnected"}));
+    }
+
+    // A receiver that stops answering its web interface during a recording is left alone until
+    // the recording ends; then it counts as gone.
+    void noProbeDuringARecording()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort, 31339}), HttpPort);
+        QVERIFY2(receiver.start({"--stream"}), qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver);
+        probeOften(f);
+        QCOMPARE(f.picture(), "Connected");
+        QVERIFY2(receiver.command("record --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.picture(), "Streaming");
+        QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
+        const auto engine = f.server.listener().engine();
+        const QString part = HarvexCapture::partPath(engine->recordingFiles().programStream, 1);
+        // Many probe periods pass while the stream grows.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 10000);
+        const qint64 written = QFileInfo(part).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > written + 200000, 10000);
+        QCOMPARE(f.picture(), "Streaming");
+
+        QVERIFY2(receiver.command("stop --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.picture(), "Disconnected");
+        QCOMPARE(f.pictures(),
+                 QStringList({"Connected", "Streaming", "Connected", "Disconnected"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiverPresence)
+#include "TestReceiverPresence.moc"
