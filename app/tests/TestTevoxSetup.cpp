@@ -6,9 +6,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -220,6 +222,25 @@ private slots:
                  "text ffmpeg -i %f -c:v libx264 \"%b.mkv\"");
         // The command port is listened on at once.
         QCOMPARE(fixture.server->listener().socket().localPort(), 65535);
+    }
+
+    // Off by default; OK writes or removes the desktop's autostart entry, the next opening shows
+    // it.
+    void autostartFollowsTheCheckBox()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QString entry = config.filePath("autostart/tevox.desktop");
+        for (const bool wanted : {true, false}) {
+            SettingsWindowFixture fixture;
+            fixture.open();
+            QCOMPARE(fixture.find<QCheckBox>("chkAutostart")->isChecked(), !wanted);
+            fixture.find<QCheckBox>("chkAutostart")->setChecked(wanted);
+            fixture.find<ZedButton>("cmdOK")->Click();
+            QCOMPARE(QFile::exists(entry), wanted);
+            QVERIFY(fixture.messages.isEmpty());
+        }
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void okRefusesNumbersOutOfRange_data()

@@ -1,5 +1,6 @@
 #include "frmTevoxSetup.h"
 #include "TevoxEngine/TevoxSettings.h"
+#include "app/core/Autostart.h"
 #include "app/core/SettingValue.h"
 
 #include "DBoxSettingsPage.h"
@@ -245,6 +246,8 @@ void frmTevoxSetup::loadPages()
     for (const Field& text : textFields)
         field(text.control)->setText(stored(text.setting));
     m_harvexPage->setStreamType(m_settings->nItem(settingName(Setting::HarvexEngineStreamType)));
+    // Not a setting of the store: the desktop's autostart entry is the truth.
+    findChild<QCheckBox*>("chkAutostart")->setChecked(Autostart::isEnabled());
 }
 
 void frmTevoxSetup::connectEngine()
@@ -310,6 +313,10 @@ void frmTevoxSetup::cmdOK_Click()
     m_settings->setNItem(settingName(Setting::HarvexEngineStreamType),
                          std::int16_t(m_harvexPage->streamType()));
     SaveSettings(*m_settings, m_registry);
+    const bool autostart = findChild<QCheckBox*>("chkAutostart")->isChecked();
+    if (autostart != Autostart::isEnabled())
+        if (const QString problem = Autostart::setEnabled(autostart); !problem.isEmpty())
+            UserNotifier::instance().showMessage(problem, windowTitle());
     // A new command port is listened on at once, not only after a restart.
     m_server.listener().listenOnSettingsPort();
     close();
