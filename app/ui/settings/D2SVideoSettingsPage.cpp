@@ -40,6 +40,10 @@ D2SVideoSettingsPage::D2SVideoSettingsPage(QWidget* parent)
         frame->setSizePolicy(policy);
     }
     m_ui->txtCCEVBR->setEnabled(false);
+    // A count of passes, a few digits.
+    m_ui->txtCCEVBR->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                                     fontMetrics().height());
+    m_ui->layCCE->setColumnStretch(2, 1);
     ShowOptionFrames();
 
     // Selecting by code runs the same handling as a click; clearing runs none.
