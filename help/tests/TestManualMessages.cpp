@@ -23,6 +23,11 @@ const QStringList NotMessages = {
     QStringLiteral("dvd2svcd project file.d2s"),
     // An entry of the settings window's drive list ("/ – 12 GB frei").
     QStringLiteral("%1 – %2 frei"),
+    // Encoder pages: a file picker's filter, an entry of a choice list, a key of DVD2SVCD's
+    // settings file.
+    QStringLiteral("Inverse telecine (decomb.dll)|decomb.dll"),
+    QStringLiteral("Motion estimate search (Fast)"),
+    QStringLiteral("TMPGEnc Motion search precision"),
 };
 
 // Files whose prose is captions: the one table of settings holds the settings window's labels.
