@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -104,20 +106,40 @@ struct EncoderFixture : SettingsWindowFixture
     }
 };
 
-// Accepts the next file picker with the file, or cancels it when the file is empty, and
-// remembers the picker's filters.
-void answerPicker(const QString& file, QStringList& filters)
+// The files the picker lists in its folder.
+QStringList listedFiles(QFileDialog* dialog)
 {
-    QTimer::singleShot(0, [file, &filters] {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    for (int row = 0; row < model->rowCount(folder); ++row)
+        names << model->index(row, 0, folder).data().toString();
+    return names;
+}
+
+// Accepts the next file picker with the file, or cancels it when the file is empty; remembers
+// the picker's filters and, before accepting, the files it listed in the file's folder.
+void answerPicker(const QString& file, QStringList& filters, QStringList& listed)
+{
+    QTimer::singleShot(0, [file, &filters, &listed] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        // A failed check here must not leave the picker waiting for ever.
+        const auto closeOnFailure = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
         filters = dialog->nameFilters();
         if (file.isEmpty()) {
             dialog->reject();
             return;
         }
         dialog->setDirectory(QFileInfo(file).path());
-        dialog->selectFile(QFileInfo(file).fileName());
+        QTRY_VERIFY2(listedFiles(dialog).contains(QFileInfo(file).fileName()),
+                     qPrintable(listedFiles(dialog).join(u',')));
+        listed = listedFiles(dialog);
+        // Typed as a user does; selectFile() leaves a focused name field alone.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(file).fileName());
         static_cast<QDialog*>(dialog)->accept();
     });
 }
@@ -493,16 +515,21 @@ private slots:
         QLineEdit* pvaField = fixture.edit("txtPVAStrumento");
         const QString before = fixture.report();
         QStringList filters;
-        answerPicker(QString(), filters);
+        QStringList listed;
+        answerPicker(QString(), filters, listed);
         QTest::mouseClick(fixture.find<QWidget>("cmdPVAStrumentoEXE"), Qt::LeftButton);
         QCOMPARE(filters, QStringList{"PVAStrumento StartDatei (cPVAS.EXE) (cPVAS.EXE)"});
         QCOMPARE(pvaField->text(), fixture.pva());
         QCOMPARE(fixture.report(), before);
 
-        const QString lowerCase = fixture.tool("cpvas.exe");
+        QVERIFY(QDir(fixture.work.path()).mkdir("PVA neu"));
+        const QString lowerCase = fixture.work.filePath("PVA neu/cpvas.exe");
         QVERIFY(writeFile(lowerCase, "pva 2"));
-        answerPicker(lowerCase, filters);
+        QVERIFY(writeFile(fixture.work.filePath("PVA neu/liesmich.txt"), "text"));
+        answerPicker(lowerCase, filters, listed);
         QTest::mouseClick(fixture.find<QWidget>("cmdPVAStrumentoEXE"), Qt::LeftButton);
+        // The name matches the filter in another spelling; other files do not show.
+        QCOMPARE(listed, QStringList{"cpvas.exe"});
         QCOMPARE(pvaField->text(), lowerCase);
         QCOMPARE(fixture.report(), allFound);
     }
