@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/PageTreeSeed.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/ProgramObjects.h"
 #include "app/core/SettingsStore.h"
 #include "app/ui/GuiNotifier.h"
@@ -11,16 +12,23 @@
 #include <QAction>
 
 // The program with its tray in this test's process, on the settings the registry holds, so that
-// a test can reach into its windows. The registry file is the one TEVOX_REGISTRY names.
+// a test can reach into its windows. The registry file is the one TEVOX_REGISTRY names; the
+// program's own files (the D2S folder) live in the folder given, never in the build's.
 struct ProgramInProcess
 {
+    struct OwnFolder
+    {
+        explicit OwnFolder(const QString& folder) { setProgramFolder(folder); }
+        ~OwnFolder() { setProgramFolder(QString()); }
+    };
+
     struct GuiMessages
     {
         GuiMessages() { UserNotifier::setInstance(std::make_unique<GuiNotifier>()); }
         ~GuiMessages() { UserNotifier::setInstance(nullptr); }
     };
 
-    ProgramInProcess()
+    explicit ProgramInProcess(const QString& programFolder) : folder(programFolder)
     {
         window.InitMainWindow();
         window.closeSplash();
@@ -43,6 +51,7 @@ struct ProgramInProcess
 
     QString trayText() const { return window.findChild<ctlZedTrayIcon*>("ocxTrayIcon")->ToolTip(); }
 
+    OwnFolder folder;
     std::shared_ptr<clsZedParameterBag> settings = storedSettings();
     GuiMessages messages;
     ProgramObjects objects{settings};

@@ -1,7 +1,6 @@
 #include "EndToEnd.h"
 #include "ProgramInProcess.h"
 #include "ZedButtonControl/ZedButton.h"
-#include "app/core/ProgramFolder.h"
 #include "app/core/basTevoxD2s.h"
 
 #include <QCheckBox>
@@ -58,14 +57,12 @@ private slots:
         QVERIFY(writeRegistry(m_registry.filePath("registry.ini"), bench.receiver.receiverAddress(),
                               bench.commandPort, bench.grabFolder()));
         const QString root = bench.work.path();
-        setProgramFolder(root);
-        const auto restoreFolder = qScopeGuard([] { setProgramFolder(QString()); });
         installTools(root);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(root + "/bin") + ':' + path);
         const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
 
-        ProgramInProcess program;
+        ProgramInProcess program(root);
         QTRY_COMPARE_WITH_TIMEOUT(program.trayText(), bench.connectedText(), 15000);
         QPointer<frmTevoxSetup> setup = program.openSettings();
         QVERIFY(setup);

@@ -40,7 +40,7 @@ private slots:
         QVERIFY2(bench.start(), qPrintable(bench.error));
         QVERIFY(writeRegistry(m_registry.filePath("registry.ini"), bench.receiver.receiverAddress(),
                               bench.commandPort, bench.grabFolder()));
-        ProgramInProcess program;
+        ProgramInProcess program(bench.work.path());
         frmTevoxMain& window = program.window;
         const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
         QTRY_COMPARE_WITH_TIMEOUT(tray->ToolTip(), bench.connectedText(), 15000);
