@@ -21,6 +21,12 @@ constexpr PageNode defaultTree[] = {
     {"22Erweiterungen", "20Aufnahme", "Datei-Erweiterungen", "frmTevoxFileExtensions"},
     {"23HarvexEngine", "20Aufnahme", "HarvexEngine", "frmHarvexEngine"},
     {"24Optionen", "20Aufnahme", "Optionen", "frmTevoxSettings"},
+    {"30MPEG2Encoder", nullptr, "MPEG2 Encoder", "frmMPEG2Encoder"},
+    {"31Programme", "30MPEG2Encoder", "Encoding Programme", "frmD2SPrograms"},
+    {"32Video", "30MPEG2Encoder", "Video", "frmD2SVideoSettings"},
+    {"33Audio", "30MPEG2Encoder", "Audio", "frmD2SAudioSettings"},
+    {"34Bitrate", "30MPEG2Encoder", "Bitrate", "frmD2SBitrate"},
+    {"35Allgemein", "30MPEG2Encoder", "Allgemein", "frmD2SSettings"},
 };
 
 // The key path of the node `key` anywhere below `keyPath`, with its trailing backslash.

@@ -11,7 +11,8 @@
 // "Software\Tevox\Settings\"
 QString pageTreeKeyPath();
 
-// Adds the nodes of the default tree that are missing (receiver, then the recording pages) at
+// Adds the nodes of the default tree that are missing (receiver, the recording pages, then the
+// encoder pages) at
 // their default place, or below their parent wherever the user moved it. A node that exists
 // anywhere in the tree is left as it is, so a user's names, pages and order stay.
 void seedPageTree(Registry& registry = Registry::instance());

@@ -2,6 +2,7 @@
 
 #include "FakeStatusView.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/RecordingServer.h"
 #include "app/core/SettingsStore.h"
 #include "app/ui/settings/frmTevoxSetup.h"
@@ -37,6 +38,8 @@ struct SettingsWindowFixture
     SettingsWindowFixture()
     {
         UserNotifier::setInstance(std::make_unique<MessageList>(messages));
+        // The encoder pages read and write the D2S folder here, not the build's.
+        setProgramFolder(work.path());
         grabFolder = work.filePath("grab");
         store(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n"
                              "DBoxIPAdress=%1:1\r\nDBoxPort=4000\r\nTevoxGrabPath=%2/\r\n"
@@ -51,6 +54,7 @@ struct SettingsWindowFixture
     {
         window.reset();
         server.reset();
+        setProgramFolder(QString());
         UserNotifier::setInstance(nullptr);
     }
 
@@ -102,8 +106,10 @@ struct SettingsWindowFixture
     QStringList visiblePages() const
     {
         QStringList shown;
-        for (const char* page : {"frmDBoxSettings", "frmTevoxPaths", "frmTevoxFileExtensions",
-                                 "frmHarvexEngine", "frmTevoxSettings"})
+        for (const char* page :
+             {"frmDBoxSettings", "frmTevoxPaths", "frmTevoxFileExtensions", "frmHarvexEngine",
+              "frmTevoxSettings", "frmMPEG2Encoder", "frmD2SPrograms", "frmD2SVideoSettings",
+              "frmD2SAudioSettings", "frmD2SBitrate", "frmD2SSettings"})
             if (find<QWidget>(page)->isVisible())
                 shown << page;
         return shown;

@@ -32,14 +32,25 @@ QStringList tree(const Registry& registry, const QString& keyPath = pageTreeKeyP
     return lines;
 }
 
-const QStringList defaultTree = {
-    "10DBox: DBox -> frmDBoxSettings",
-    "20Aufnahme: Aufnahme -> ",
-    "  21GrabPfad: Grab Pfad -> frmTevoxPaths",
-    "  22Erweiterungen: Datei-Erweiterungen -> frmTevoxFileExtensions",
-    "  23HarvexEngine: HarvexEngine -> frmHarvexEngine",
-    "  24Optionen: Optionen -> frmTevoxSettings",
+const QStringList encoderTree = {
+    "30MPEG2Encoder: MPEG2 Encoder -> frmMPEG2Encoder",
+    "  31Programme: Encoding Programme -> frmD2SPrograms",
+    "  32Video: Video -> frmD2SVideoSettings",
+    "  33Audio: Audio -> frmD2SAudioSettings",
+    "  34Bitrate: Bitrate -> frmD2SBitrate",
+    "  35Allgemein: Allgemein -> frmD2SSettings",
 };
+
+const QStringList defaultTree =
+    QStringList{
+        "10DBox: DBox -> frmDBoxSettings",
+        "20Aufnahme: Aufnahme -> ",
+        "  21GrabPfad: Grab Pfad -> frmTevoxPaths",
+        "  22Erweiterungen: Datei-Erweiterungen -> frmTevoxFileExtensions",
+        "  23HarvexEngine: HarvexEngine -> frmHarvexEngine",
+        "  24Optionen: Optionen -> frmTevoxSettings",
+    } +
+    encoderTree;
 
 } // namespace
 
@@ -71,6 +82,29 @@ private slots:
                    "  21GrabPfad: Grab Pfad -> frmTevoxPaths",
                    "  22Erweiterungen: Datei-Erweiterungen -> frmTevoxFileExtensions",
                    "  24Optionen: Optionen -> frmTevoxSettings",
+               } + encoderTree;
+        // A tree seeded before the encoder pages existed gains them; a renamed encoder node keeps
+        // its name and gets its missing pages.
+        QTest::newRow("older tree gains the encoder pages")
+            << QByteArray("[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\10DBox]\r\n"
+                          "Name=Receiver\r\nFrame=frmDBoxSettings\r\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\30MPEG2Encoder]\r\n"
+                          "Name=Kodieren\r\nFrame=\r\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\30MPEG2Encoder\\"
+                          "33Audio]\r\nName=Ton\r\nFrame=frmD2SAudioSettings\r\n")
+            << QStringList{
+                   "10DBox: Receiver -> frmDBoxSettings",
+                   "20Aufnahme: Aufnahme -> ",
+                   "  21GrabPfad: Grab Pfad -> frmTevoxPaths",
+                   "  22Erweiterungen: Datei-Erweiterungen -> frmTevoxFileExtensions",
+                   "  23HarvexEngine: HarvexEngine -> frmHarvexEngine",
+                   "  24Optionen: Optionen -> frmTevoxSettings",
+                   "30MPEG2Encoder: Kodieren -> ",
+                   "  31Programme: Encoding Programme -> frmD2SPrograms",
+                   "  32Video: Video -> frmD2SVideoSettings",
+                   "  33Audio: Ton -> frmD2SAudioSettings",
+                   "  34Bitrate: Bitrate -> frmD2SBitrate",
+                   "  35Allgemein: Allgemein -> frmD2SSettings",
                };
         // Missing children go below their parent wherever the user put it.
         QTest::newRow("moved parent")
@@ -85,7 +119,7 @@ private slots:
                    "    22Erweiterungen: Datei-Erweiterungen -> frmTevoxFileExtensions",
                    "    23HarvexEngine: HarvexEngine -> frmHarvexEngine",
                    "    24Optionen: Optionen -> frmTevoxSettings",
-               };
+               } + encoderTree;
     }
     void seedingAddsOnlyMissingNodes()
     {

@@ -27,6 +27,11 @@ const QStringList NotMessages = {
     QStringLiteral("Aufnahmeordner öffnen"),
     // A duration in the "Letzte Aufnahmen" menu ("15 min").
     QStringLiteral("%1 min"),
+    // Encoder pages: a file picker's filter, an entry of a choice list, a key of DVD2SVCD's
+    // settings file.
+    QStringLiteral("Inverse telecine (decomb.dll)|decomb.dll"),
+    QStringLiteral("Motion estimate search (Fast)"),
+    QStringLiteral("TMPGEnc Motion search precision"),
 };
 
 // Files whose prose is captions: the one table of settings holds the settings window's labels.

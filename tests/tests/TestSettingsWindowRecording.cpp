@@ -1,4 +1,5 @@
 #include "EndToEnd.h"
+#include "ProgramInProcess.h"
 #include "ZedButtonControl/ZedButton.h"
 #include "app/core/PageTreeSeed.h"
 #include "app/core/ProgramObjects.h"
@@ -39,16 +40,8 @@ private slots:
         QVERIFY2(bench.start(), qPrintable(bench.error));
         QVERIFY(writeRegistry(m_registry.filePath("registry.ini"), bench.receiver.receiverAddress(),
                               bench.commandPort, bench.grabFolder()));
-        seedPageTree();
-        auto settings = std::make_shared<clsZedParameterBag>();
-        LoadSettings(*settings);
-        UserNotifier::setInstance(std::make_unique<GuiNotifier>());
-        const auto releaseNotifier = qScopeGuard([] { UserNotifier::setInstance(nullptr); });
-
-        ProgramObjects objects(settings);
-        frmTevoxMain window(objects);
-        window.InitMainWindow();
-        window.closeSplash();
+        ProgramInProcess program(bench.work.path());
+        frmTevoxMain& window = program.window;
         const auto* tray = window.findChild<ctlZedTrayIcon*>("ocxTrayIcon");
         QTRY_COMPARE_WITH_TIMEOUT(stateLine(tray->ToolTip()), bench.connectedText(), 15000);
 

@@ -1,5 +1,6 @@
 #include "TevoxPathsPage.h"
 
+#include "FolderTree.h"
 #include "platform/NewFiles.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
@@ -37,16 +38,7 @@ TevoxPathsPage::TevoxPathsPage(QWidget* parent, DriveSource drives)
 {
     m_ui->setupUi(this);
     m_ui->lblPathMessage->hide();
-    m_folders = new QFileSystemModel(this);
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folders->setReadOnly(true);
-    m_folders->setRootPath(QStringLiteral("/"));
-    m_ui->Dir1->setModel(m_folders);
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        m_ui->Dir1->hideColumn(column);
-    // Long folder names scroll instead of being cut.
-    m_ui->Dir1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_ui->Dir1->header()->setStretchLastSection(false);
+    m_folders = showFoldersIn(m_ui->Dir1);
     fillDrives();
     connect(m_ui->Drive1, &QComboBox::activated, this, &TevoxPathsPage::Drive1_Change);
     connect(m_ui->Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -4,6 +4,7 @@
 #include "app/core/SettingValue.h"
 
 #include "DBoxSettingsPage.h"
+#include "EncoderPages.h"
 #include "HarvexEnginePage.h"
 #include "TevoxFileExtensionsPage.h"
 #include "TevoxPathsPage.h"
@@ -12,6 +13,7 @@
 #include "app/core/PageTreeSeed.h"
 #include "app/core/RecordingServer.h"
 #include "app/core/SettingsStore.h"
+#include "app/core/basTevoxD2s.h"
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
 
@@ -123,11 +125,12 @@ void frmTevoxSetup::addPages()
     m_dBoxPage = new DBoxSettingsPage;
     m_pathsPage = new TevoxPathsPage;
     m_harvexPage = new HarvexEnginePage;
+    m_encoderPages = new EncoderPages(this);
     auto* layout = static_cast<QGridLayout*>(m_ui->fraPages->layout());
     // All pages lie at one place; the place is as large as the largest page, shown or not.
-    for (QWidget* page :
-         std::initializer_list<QWidget*>{m_dBoxPage, m_pathsPage, new TevoxFileExtensionsPage,
-                                         m_harvexPage, new TevoxSettingsPage}) {
+    for (QWidget* page : QList<QWidget*>{m_dBoxPage, m_pathsPage, new TevoxFileExtensionsPage,
+                                         m_harvexPage, new TevoxSettingsPage} +
+                             m_encoderPages->pages()) {
         QSizePolicy policy = page->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         page->setSizePolicy(policy);
@@ -223,6 +226,8 @@ void frmTevoxSetup::PreparePage(const QString& tag)
 {
     if (tag == u"frmDBoxSettings")
         FillDBoxInfo();
+    else if (tag == u"frmD2SVideoSettings")
+        m_encoderPages->ShowOptionFrames();
 }
 
 void frmTevoxSetup::FillDBoxInfo()
@@ -238,6 +243,7 @@ void frmTevoxSetup::loadPages()
     field(addressField)->setText(stored(Setting::DBoxIPAdress));
     m_dBoxPage->settleAddress();
     field(portField)->setText(stored(Setting::DBoxPort));
+    m_encoderPages->dvd2svcdField()->setText(stored(Setting::DVD2SVCDFile));
     m_pathsPage->openGrabPath(stored(Setting::TevoxGrabPath));
     for (const Field& box : checkBoxes)
         findChild<QCheckBox*>(box.control)
@@ -246,6 +252,11 @@ void frmTevoxSetup::loadPages()
     for (const Field& text : textFields)
         field(text.control)->setText(stored(text.setting));
     m_harvexPage->setStreamType(m_settings->nItem(settingName(Setting::HarvexEngineStreamType)));
+    const QString d2s = basTevoxD2s::d2sFolder();
+    m_encoderPages->setD2SFiles(d2s + basTevoxD2s::ProjectFileName,
+                                d2s + basTevoxD2s::SettingsFileName);
+    m_encoderPages->ReadD2SSettings();
+    m_encoderPages->setStartEncoder(m_settings->nItem(settingName(Setting::StartMPEG2Encoder)));
     // Not a setting of the store: the desktop's autostart entry is the truth.
     findChild<QCheckBox*>("chkAutostart")->setChecked(Autostart::isEnabled());
 }
@@ -302,7 +313,10 @@ void frmTevoxSetup::cmdOK_Click()
     };
     putText(Setting::DBoxIPAdress, field(addressField)->text().trimmed());
     putText(Setting::DBoxPort, field(portField)->text().trimmed());
+    putText(Setting::DVD2SVCDFile, m_encoderPages->dvd2svcdField()->text().trimmed());
     putText(Setting::TevoxGrabPath, m_pathsPage->grabPath().trimmed());
+    m_settings->setNItem(settingName(Setting::StartMPEG2Encoder),
+                         std::int16_t(m_encoderPages->startEncoder()));
     for (const Field& box : checkBoxes)
         m_settings->setNItem(settingName(box.setting),
                              findChild<QCheckBox*>(box.control)->isChecked() ? 1 : 0);
@@ -313,6 +327,7 @@ void frmTevoxSetup::cmdOK_Click()
     m_settings->setNItem(settingName(Setting::HarvexEngineStreamType),
                          std::int16_t(m_harvexPage->streamType()));
     SaveSettings(*m_settings, m_registry);
+    m_encoderPages->WriteD2SSettings();
     const bool autostart = findChild<QCheckBox*>("chkAutostart")->isChecked();
     if (autostart != Autostart::isEnabled())
         if (const QString problem = Autostart::setEnabled(autostart); !problem.isEmpty())

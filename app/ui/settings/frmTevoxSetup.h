@@ -11,6 +11,7 @@ namespace Ui {
 class frmTevoxSetup;
 }
 class DBoxSettingsPage;
+class EncoderPages;
 class HarvexEnginePage;
 class QLineEdit;
 class QTreeWidgetItem;
@@ -58,6 +59,7 @@ private:
     DBoxSettingsPage* m_dBoxPage = nullptr;
     TevoxPathsPage* m_pathsPage = nullptr;
     HarvexEnginePage* m_harvexPage = nullptr;
+    EncoderPages* m_encoderPages = nullptr;
     // The pages by their frame name.
     QHash<QString, QWidget*> m_pages;
 };
