@@ -58,7 +58,8 @@ QString CheckExecutables(const QString& settingsFile, const QString& section,
     QString report;
     for (const char* key : checkedKeys) {
         const QString name = QString::fromLatin1(key);
-        const QString path = ReadIniValue(settingsFile, section, name, noValue);
+        // DVD2SVCD writes its helpers' paths as Windows sees them.
+        const QString path = pathOnThisSystem(ReadIniValue(settingsFile, section, name, noValue));
         report += name + (FileExists(path) ? found : notFound) + lineEnd;
     }
     report += givenProgramLine(QStringLiteral("PVAStrumento"), demuxerPath);

@@ -105,8 +105,17 @@ bool copyReplacing(const QString& source, const QString& target)
 
 QString dvd2svcdIniPath(const QString& dvd2svcdExe)
 {
-    return QString(dvd2svcdExe)
-        .replace(QStringLiteral("DVD2SVCD.EXE"), SettingsFileName, Qt::CaseInsensitive);
+    const QString path =
+        QString(dvd2svcdExe)
+            .replace(QStringLiteral("DVD2SVCD.EXE"), SettingsFileName, Qt::CaseInsensitive);
+    if (path == dvd2svcdExe || QFileInfo::exists(path))
+        return path;
+    // Windows does not mind the letter case: "dvd2svcd.ini" is the same file there.
+    const QFileInfo wanted(path);
+    for (const QString& name : wanted.dir().entryList(QDir::Files))
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            return wanted.dir().filePath(name);
+    return path;
 }
 
 D2SPaths InitD2SPaths(const clsZedParameterBag& settings)
@@ -172,6 +181,12 @@ QString pathForTool(const QString& tool, const QString& path)
         return path;
     const QString windows = Wine::windowsPath(path);
     return windows.isEmpty() ? path : windows;
+}
+
+QString pathOnThisSystem(const QString& path)
+{
+    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:\\\\"));
+    return windowsForm.match(path).hasMatch() ? Wine::linuxPath(path) : path;
 }
 
 QString demuxJobLine(const QString& demuxerExe, const QString& partFile,

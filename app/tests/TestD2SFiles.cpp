@@ -174,12 +174,18 @@ private slots:
                                     << "/opt/d/encoder";
         QTest::newRow("unset") << ""
                                << "";
+        QTest::newRow("stored in lower case") << "<case>/tools/DVD2SVCD.exe"
+                                              << "<case>/tools/dvd2svcd.ini";
     }
 
     void initD2SPaths()
     {
         QFETCH(QString, dvd2svcdFile);
         QFETCH(QString, settingsFile);
+        dvd2svcdFile.replace("<case>", m_case);
+        settingsFile.replace("<case>", m_case);
+        QVERIFY(QDir(m_case).mkpath("tools"));
+        QFile(m_case + "/tools/dvd2svcd.ini").open(QIODevice::WriteOnly);
         clsZedParameterBag settings;
         settings.setSItem(QStringLiteral("DVD2SVCDFile"), dvd2svcdFile);
         const D2SPaths paths = InitD2SPaths(settings);

@@ -2,6 +2,8 @@
 #include "app/core/EncoderProgramCheck.h"
 #include "app/core/basTevoxD2s.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,27 @@ private slots:
                             "VFAPI Executable=d\r\nPulldown Executable=e\r\n"
                             "SubMux Executable=f\r\nMPG2Dec DLL=h\r\nDividee MPEG2Dec=h\r\n"
                             "InverseTelecine DLL=i\r\nSimpleResize DLL=j\r\n"));
+    }
+
+    // DVD2SVCD names its helpers as Windows sees them: the check finds them through Wine's
+    // drives, whatever their letter case.
+    void windowsPathsAreCheckedThroughWine()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("prefix/drive_c/Programme/BeSweet"));
+        QVERIFY(QDir(dir.path()).mkpath("prefix/dosdevices"));
+        QVERIFY(QFile::link("../drive_c", dir.filePath("prefix/dosdevices/c:")));
+        QVERIFY(writeFile(dir.filePath("prefix/drive_c/Programme/BeSweet/BeSweet.exe"), "x"));
+        qputenv("WINEPREFIX", QFile::encodeName(dir.filePath("prefix")));
+        const QString own = dir.filePath("DVD2SVCD.ini");
+        QVERIFY(writeFile(own, "[Executables]\r\nBeSweet Executable=c:\\PROGRAMME\\besweet\\"
+                               "besweet.exe\r\nDVD2AVI Executable=C:\\Programme\\DVD2AVI.exe\r\n"));
+        const QString report = CheckExecutables(own, "Executables", QString(), QString());
+        qunsetenv("WINEPREFIX");
+        QVERIFY2(report.contains("BeSweet Executable wurde erfolgreich gefunden"),
+                 qPrintable(report));
+        QVERIFY2(report.contains("DVD2AVI Executable wurde nicht gefunden !!!"),
+                 qPrintable(report));
     }
 
     // A key DVD2SVCD's settings lack arrives as a single blank, as DVD2SVCD itself would read it.
