@@ -82,7 +82,7 @@ shoot_tray() {
     sleep 0.5
     xdotool mousemove "${icon[@]}"
     sleep 3
-    shoot_corner 430x56+594+0 "$1"
+    shoot_corner 430x72+594+0 "$1"
     xdotool mousemove 500 500
 }
 
@@ -109,7 +109,7 @@ shoot_tray tray-verbunden.png
 # The tray menu: a right click on the icon.
 xdotool mousemove "${icon[@]}" click 3
 sleep 1
-shoot_corner 330x110+694+0 tray-menue.png
+shoot_corner 330x190+694+0 tray-menue.png
 xdotool key Escape
 sleep 1
 
