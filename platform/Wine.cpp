@@ -82,6 +82,12 @@ QString windowsPath(const QString& linuxPath)
     return bestDrive + (rest.isEmpty() ? QStringLiteral("\\") : rest.replace(u'/', u'\\'));
 }
 
+bool isWindowsPath(const QString& path)
+{
+    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:\\\\"));
+    return windowsForm.match(path).hasMatch();
+}
+
 bool isWindowsProgram(const QString& path)
 {
     return path.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);

@@ -20,6 +20,8 @@ QString linuxPath(const QString& windowsPath);
 // ("Z:\home\me\x" through z: → /). Empty when no drive covers it.
 QString windowsPath(const QString& linuxPath);
 
+// Whether the text is a path in Windows form, "X:\\…".
+bool isWindowsPath(const QString& path);
 // Whether the file is a Windows program (".exe" in any letter case).
 bool isWindowsProgram(const QString& path);
 

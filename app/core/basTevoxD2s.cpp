@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 // Outside any namespace, as the resource system requires.
 static void initD2STemplates()
@@ -176,8 +175,7 @@ QString partFileName(const QString& recordedFile, const QString& partText)
 
 QString pathForTool(const QString& tool, const QString& path)
 {
-    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:\\\\"));
-    if (!Wine::isWindowsProgram(tool) || windowsForm.match(path).hasMatch())
+    if (!Wine::isWindowsProgram(tool) || Wine::isWindowsPath(path))
         return path;
     const QString windows = Wine::windowsPath(path);
     return windows.isEmpty() ? path : windows;
@@ -185,8 +183,7 @@ QString pathForTool(const QString& tool, const QString& path)
 
 QString pathOnThisSystem(const QString& path)
 {
-    static const QRegularExpression windowsForm(QStringLiteral("^[A-Za-z]:\\\\"));
-    return windowsForm.match(path).hasMatch() ? Wine::linuxPath(path) : path;
+    return Wine::isWindowsPath(path) ? Wine::linuxPath(path) : path;
 }
 
 QString demuxJobLine(const QString& demuxerExe, const QString& partFile,
