@@ -1,6 +1,8 @@
 #include "EncoderChain.h"
 #include "TevoxEngine/TevoxSettings.h"
 
+#include "D2SSettingsTable.h"
+#include "EncoderProgramCheck.h"
 #include "ShellOpener.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "platform/UserNotifier.h"
@@ -12,6 +14,10 @@
 #include <QProcess>
 
 using namespace basTevoxD2s;
+using D2SSettingsTable::FilenamesSection;
+using D2SSettingsTable::PVAExecutableKey;
+using D2SSettingsTable::TargetFolderKey;
+using EncoderProgramCheck::ExecutablesSection;
 
 namespace {
 
@@ -58,10 +64,11 @@ void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t p
     m_DVD2SVCDExe = settings.sItem(settingName(Setting::DVD2SVCDFile));
     m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
     // The drive root stands in for the Windows default "C:\".
-    m_targets = encodeTargets(ReadIniValue(m_paths.D2SProjectFile, QStringLiteral("Filenames"),
-                                           QStringLiteral("TargetFolder"), QDir::rootPath()));
-    const QString demuxerExe = ReadIniValue(m_paths.D2SIniFile, QStringLiteral("Executables"),
-                                            QStringLiteral("PVA Executable"), QDir::rootPath());
+    // Both are written for DVD2SVCD, in Windows form when it runs under Wine.
+    m_targets = encodeTargets(pathOnThisSystem(
+        ReadIniValue(m_paths.D2SProjectFile, FilenamesSection, TargetFolderKey, QDir::rootPath())));
+    const QString demuxerExe = pathOnThisSystem(
+        ReadIniValue(m_paths.D2SIniFile, ExecutablesSection, PVAExecutableKey, QDir::rootPath()));
     QString partFile = recordedFile;
     m_demuxerProcessId = StartDemuxer(demuxerExe, partFile, partText(partNumber));
     // Also when nothing was started: the first tick then hands over at once.

@@ -183,7 +183,8 @@ QString pathForTool(const QString& tool, const QString& path)
 
 QString pathOnThisSystem(const QString& path)
 {
-    return Wine::isWindowsPath(path) ? Wine::linuxPath(path) : path;
+    const QString here = Wine::isWindowsPath(path) ? Wine::linuxPath(path) : QString();
+    return here.isEmpty() ? path : here;
 }
 
 QString demuxJobLine(const QString& demuxerExe, const QString& partFile,

@@ -77,8 +77,8 @@ QString partFileName(const QString& recordedFile, const QString& partText);
 // A path as `tool` reads it: for a Windows program the form Wine gives it ("Z:\\home\\…"), unless
 // it has that form already or no Wine drive covers it; for any other tool the path as it is.
 QString pathForTool(const QString& tool, const QString& path);
-// A path a Windows program wrote ("C:\\Programme\\…") as it lies on this system, through Wine's
-// drives (empty when none covers it); any other path as it is.
+// A path a Windows program reads or wrote ("C:\\Programme\\…") as it lies on this system, through
+// Wine's drives; any other path, or one no drive covers, as it is.
 QString pathOnThisSystem(const QString& path);
 // demux "<part file>" "<video base>.vob" "<audio base>.mpa", without line end, the paths as the
 // demultiplexer reads them.

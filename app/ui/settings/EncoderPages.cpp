@@ -20,6 +20,7 @@
 
 using namespace D2SSettingsTable;
 using namespace EncoderProgramCheck;
+using basTevoxD2s::pathOnThisSystem;
 using basTevoxD2s::ReadIniValue;
 using basTevoxD2s::WriteIniValue;
 
@@ -66,6 +67,12 @@ EncoderPages::EncoderPages(QObject* parent) : QObject(parent)
 QLineEdit* EncoderPages::dvd2svcdField() const
 {
     return field("txtDVD2SVCDEXE");
+}
+
+// DVD2SVCD reads the project and its settings copy; the window shows the paths as picked.
+QString EncoderPages::forDVD2SVCD(const QString& path) const
+{
+    return basTevoxD2s::pathForTool(dvd2svcdField()->text(), path);
 }
 
 void EncoderPages::setD2SFiles(const QString& projectFile, const QString& iniFile)
@@ -164,31 +171,33 @@ void EncoderPages::ReadD2SSettings()
         showStored(row,
                    readSetting(QString::fromLatin1(row.key), QString::fromLatin1(row.readDefault)));
     field("txtPVAStrumento")
-        ->setText(ReadIniValue(m_iniFile, ExecutablesSection, PVAExecutableKey, noValue));
+        ->setText(pathOnThisSystem(
+            ReadIniValue(m_iniFile, ExecutablesSection, PVAExecutableKey, noValue)));
     ReadEncoderPath();
     ReadProgramPaths();
     showStored({"", "comAspectRate", Kind::ListIndex, "0"},
                ReadIniValue(m_projectFile, SettingsSection, AspectRatioKey, AspectRatioDefault));
-    m_generalPage->setTargetFolder(
-        ReadIniValue(m_projectFile, FilenamesSection, TargetFolderKey, QDir::rootPath()));
+    m_generalPage->setTargetFolder(pathOnThisSystem(
+        ReadIniValue(m_projectFile, FilenamesSection, TargetFolderKey, QDir::rootPath())));
 }
 
 void EncoderPages::WriteD2SSettings()
 {
     basTevoxD2s::ensureD2SFolder();
-    WriteIniValue(m_projectFile, FilenamesSection, TargetFolderKey, m_generalPage->targetFolder());
+    WriteIniValue(m_projectFile, FilenamesSection, TargetFolderKey,
+                  forDVD2SVCD(m_generalPage->targetFolder()));
     WriteIniValue(m_projectFile, SettingsSection, AspectRatioKey,
                   QString::number(listIndex(qobject_cast<QComboBox*>(control("comAspectRate")))));
     for (const Row& row : settingsRows())
         WriteIniValue(m_iniFile, SettingsSection, QString::fromLatin1(row.key), shownValue(row));
     WriteIniValue(m_iniFile, ExecutablesSection,
                   encoderExecutableKey(m_videoPage->cinemaCraftSelected()),
-                  field("txtEncoderEXE")->text());
+                  forDVD2SVCD(field("txtEncoderEXE")->text()));
     WriteIniValue(m_iniFile, ExecutablesSection, PVAExecutableKey,
-                  field("txtPVAStrumento")->text());
+                  forDVD2SVCD(field("txtPVAStrumento")->text()));
     for (const PathRow& row : programPathWriteOrder())
         WriteIniValue(m_iniFile, ExecutablesSection, QString::fromLatin1(row.key),
-                      field(row.control)->text());
+                      forDVD2SVCD(field(row.control)->text()));
 }
 
 void EncoderPages::CheckEncoderFiles()
@@ -214,8 +223,9 @@ void EncoderPages::CheckEncoderFiles()
 void EncoderPages::ReadEncoderPath()
 {
     field("txtEncoderEXE")
-        ->setText(ReadIniValue(m_iniFile, ExecutablesSection,
-                               encoderExecutableKey(m_videoPage->cinemaCraftSelected()), noValue));
+        ->setText(pathOnThisSystem(
+            ReadIniValue(m_iniFile, ExecutablesSection,
+                         encoderExecutableKey(m_videoPage->cinemaCraftSelected()), noValue)));
 }
 
 void EncoderPages::ReadProgramPaths()

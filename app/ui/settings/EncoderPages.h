@@ -47,6 +47,7 @@ private:
     void showStored(const D2SSettingsTable::Row& row, const QString& stored);
     QString shownValue(const D2SSettingsTable::Row& row) const;
     QString readSetting(const QString& key, const QString& defaultValue) const;
+    QString forDVD2SVCD(const QString& path) const;
     void CheckEncoderFiles();
     void ReadEncoderPath();
     void ReadProgramPaths();
