@@ -25,9 +25,14 @@ void printLine(std::FILE* out, const QString& text)
 
 } // namespace
 
+// The tray is set again on every refresh; a console line says only what changed.
 void HeadlessStatusView::showTrayState(const QString&, const QString& toolTip)
 {
-    printLine(m_out, toolTip.left(ToolTipLength));
+    const QString line = toolTip.left(ToolTipLength);
+    if (line == m_trayLine)
+        return;
+    m_trayLine = line;
+    printLine(m_out, line);
 }
 
 void HeadlessStatusView::showProgramme(const QStringList&) {}

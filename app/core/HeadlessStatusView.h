@@ -23,6 +23,7 @@ public:
 
 private:
     std::FILE* m_out;
+    QString m_trayLine;
     QString m_freeSpace;
 };
 

@@ -76,14 +76,23 @@ private slots:
                                         "Problem: Port?4000\n"));
     }
 
-    // The tooltip's free-space line, once per change.
-    void freeSpaceWhenItChanges()
+    // The tray state and the tooltip's free-space line, once per change: both are set again on
+    // every refresh.
+    void linesOnlyWhenTheyChange()
     {
         PrintedText out;
         HeadlessStatusView view(out.file());
         for (const char* text : {"41,5 GB, noch 41 h", "41,5 GB, noch 41 h", "", "41,4 GB"})
             view.showFreeSpace(text);
-        QCOMPARE(out.text(), QByteArray("Frei: 41,5 GB, noch 41 h\nFrei: 41,4 GB\n"));
+        for (const char* text :
+             {"Tevox - DBox konnte nicht erreicht werden.",
+              "Tevox - DBox konnte nicht erreicht werden.", "Tevox - verbunden mit 127.0.0.1",
+              "Tevox - DBox konnte nicht erreicht werden."})
+            view.showTrayState("", text);
+        QCOMPARE(out.text(), QByteArray("Frei: 41,5 GB, noch 41 h\nFrei: 41,4 GB\n"
+                                        "Tevox - DBox konnte nicht erreicht werden.\n"
+                                        "Tevox - verbunden mit 127.0.0.1\n"
+                                        "Tevox - DBox konnte nicht erreicht werden.\n"));
     }
 };
 
