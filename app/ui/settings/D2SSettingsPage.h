@@ -1,7 +1,5 @@
 #pragma once
 
-#include "MountedDrives.h"
-
 #include <QGroupBox>
 
 #include <memory>
@@ -9,8 +7,7 @@
 namespace Ui {
 class D2SSettingsPage;
 }
-class QFileSystemModel;
-class QModelIndex;
+class FolderChooser;
 
 // The page "Allgemeine Encoder Einstellungen": the folder DVD2SVCD works and delivers in, chosen
 // in a drive list and a folder tree that follow each other, and two switches of DVD2SVCD.
@@ -26,18 +23,9 @@ public:
     // list shows that folder's drive.
     void setTargetFolder(const QString& folder);
     // The folder shown; only a drive root ends in a separator.
-    QString targetFolder() const { return m_dirPath; }
+    QString targetFolder() const;
 
 private:
-    // False, changing nothing, when the path is no folder that can be listed.
-    bool setDirPath(const QString& path);
-    void showDriveOfFolder();
-    void DriveD2S_Change(int index);
-    void DirD2S_Change(const QModelIndex& current);
-    void cmdNeuerOrdnerD2S_Click();
-
     std::unique_ptr<Ui::D2SSettingsPage> m_ui;
-    QFileSystemModel* m_folders = nullptr;
-    QList<MountedDrive> m_drives;
-    QString m_dirPath;
+    FolderChooser* m_folder = nullptr;
 };

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "MountedDrives.h"
+#include "FolderChooser.h"
 
 #include <QGroupBox>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class TevoxPathsPage;
 }
-class QFileSystemModel;
-class QModelIndex;
 
 // The page "Grab Pfad": the grab folder, chosen in a drive list of the mounted file systems and
 // a folder tree that follow each other.
@@ -20,9 +17,8 @@ class TevoxPathsPage : public QGroupBox
     Q_OBJECT
 
 public:
-    using DriveSource = std::function<QList<MountedDrive>()>;
-
-    explicit TevoxPathsPage(QWidget* parent = nullptr, DriveSource drives = mountedDrives);
+    explicit TevoxPathsPage(QWidget* parent = nullptr,
+                            FolderChooser::DriveSource drives = mountedDrives);
     ~TevoxPathsPage() override;
 
     // Shows the stored grab folder, created (one level) when it is missing. An empty path shows
@@ -33,18 +29,6 @@ public:
     QString grabPath() const;
 
 private:
-    // False, changing nothing, when the path is no folder that can be listed.
-    bool setDirPath(const QString& path);
-    void showDriveOf(const QString& path);
-    void fillDrives();
-    void Drive1_Change(int index);
-    void Dir1_Change(const QModelIndex& current);
-    void cmdNeuerOrdner_Click();
-
     std::unique_ptr<Ui::TevoxPathsPage> m_ui;
-    QFileSystemModel* m_folders = nullptr;
-    DriveSource m_driveSource;
-    QList<MountedDrive> m_drives;
-    QString m_dirPath;
-    bool m_settingPath = false;
+    FolderChooser* m_folder = nullptr;
 };
