@@ -10,26 +10,36 @@
 
 namespace {
 
+// A port nobody listens on right now.
 quint16 freePort()
 {
     QTcpServer probe;
     return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
 }
 
-// Tevox with its registry and grab folder in a temporary folder, against a simulated receiver.
+// Tevox with its registry and grab folder in a temporary folder, the settings read from the
+// registry file as the program reads them, listening for the receiver's commands.
 struct RecordingServerFixture
 {
     explicit RecordingServerFixture(const DboxSimProcess& receiver)
-        : port(freePort()), registry(grab.filePath("registry.ini")),
+        : RecordingServerFixture(receiver.receiverAddress())
+    {
+    }
+    // A receiver whose HTTP port is closed (no simulator serves it) fails to connect at once;
+    // recording goes on without a stream.
+    explicit RecordingServerFixture(const QString& receiverAddress,
+                                    quint16 commandPort = freePort(),
+                                    const QString& streamType = "1")
+        : port(commandPort), registry(grab.filePath("registry.ini")),
           settings(std::make_shared<clsZedParameterBag>()), server(settings, view, registry)
     {
-        write("DBoxIPAdress", receiver.receiverAddress());
+        write("DBoxIPAdress", receiverAddress);
         write("DBoxPort", QString::number(port));
         write("TevoxGrabPath", grab.path() + "/");
         write("TevoxSyncTime", "0");
         write("TevoxWriteLog", "1");
         write("TevoxGrabEPG", "1");
-        write("HarvexEngineStreamType", "1");
+        write("HarvexEngineStreamType", streamType);
         write("HarvexEngineSplitFile", "0");
         LoadSettings(*settings, registry);
         server.createEngine();

@@ -1,6 +1,6 @@
-#include "FakeStatusView.h"
 #include "FileContents.h"
 #include "ReceiverCommandTexts.h"
+#include "RecordingServerFixture.h"
 #include "app/core/EncoderChain.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/ProgramObjects.h"
@@ -41,13 +41,6 @@ quint16 freePortAbove32767()
             return port;
     }
     return 0;
-}
-
-// A port nobody listens on right now.
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
 }
 
 // What the receiver side does on one connection. The connections run on threads of their own,
@@ -144,36 +137,14 @@ class TestCommandListener : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture
+    struct Fixture : RecordingServerFixture
     {
-        // The settings come from a registry file, as the program reads them.
         explicit Fixture(const QString& receiver = QString(ReceiverAddress) + ":1",
                          quint16 commandPort = freePort(), const QString& streamType = "1")
-            : port(commandPort), registry(grab.filePath("registry.ini")),
-              settings(std::make_shared<clsZedParameterBag>()), server(settings, view, registry)
+            : RecordingServerFixture(receiver, commandPort, streamType),
+              // The first record tooltip or connected state after this belongs to a command.
+              shownAtStart(view.trayStates.size())
         {
-            // The receiver's HTTP port is closed unless a simulator serves it: connecting
-            // fails fast, recording goes on without a stream.
-            write("DBoxIPAdress", receiver);
-            write("DBoxPort", QString::number(commandPort));
-            write("TevoxGrabPath", grab.path() + "/");
-            write("TevoxSyncTime", "0");
-            write("TevoxWriteLog", "1");
-            write("TevoxGrabEPG", "1");
-            write("HarvexEngineStreamType", streamType);
-            write("HarvexEngineSplitFile", "0");
-            LoadSettings(*settings, registry);
-            server.createEngine();
-            server.startListening();
-            // The first record tooltip or connected state after this belongs to a command.
-            shownAtStart = view.trayStates.size();
-        }
-        ~Fixture() { server.unload(); }
-
-        void write(const char* name, const QString& value)
-        {
-            registry.WriteRegistryValue(RegistryRoot::LocalMachine, "Software\\Tevox\\", name,
-                                        value, true);
         }
 
         // Connects from `from`, sends the pieces with a pause between them, closes, and waits
@@ -214,12 +185,6 @@ private:
             return server.listener().engine()->FileSystemInfo()->sItem(QString::number(key));
         }
 
-        quint16 port;
-        QTemporaryDir grab;
-        Registry registry;
-        std::shared_ptr<clsZedParameterBag> settings;
-        FakeStatusView view;
-        RecordingServer server;
         qsizetype shownAtStart = 0;
     };
 
