@@ -1,4 +1,4 @@
-#include "ToolTipWindowApi.h"
+#include "NoToolTipWindows.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ public:
 
 } // namespace
 
-ToolTipWindowApi& defaultToolTipWindowApi()
+ToolTipWindowApi& noToolTipWindows()
 {
-    static NoToolTipWindows noWindows;
-    return noWindows;
+    static NoToolTipWindows layer;
+    return layer;
 }

@@ -82,8 +82,8 @@ std::intptr_t QtToolTipWindowApi::setDelayTime(WindowHandle window, std::intptr_
     return 0;
 }
 
-ToolTipWindowApi& defaultToolTipWindowApi()
+void QtToolTipWindowApi::becomeDefault()
 {
-    static QtToolTipWindowApi qtWindows;
-    return qtWindows;
+    static QtToolTipWindowApi layer;
+    ToolTipWindowApi::setDefault(&layer);
 }

@@ -7,6 +7,10 @@
 class QtToolTipWindowApi : public ToolTipWindowApi
 {
 public:
+    // Tooltip objects made from now on get Qt windows: a program with widgets calls it at its
+    // start.
+    static void becomeDefault();
+
     bool initCommonControlsEx(std::uint32_t size, std::uint32_t classes) override;
     WindowHandle createWindowEx(const WindowCreation& creation) override;
     bool setWindowPos(WindowHandle window, std::intptr_t insertAfter, int x, int y, int cx, int cy,

@@ -1,15 +1,25 @@
 #include "ToolTipWindowApi.h"
 
+#include "NoToolTipWindows.h"
+
 namespace {
 ToolTipWindowApi* installedApi = nullptr;
-}
+ToolTipWindowApi* defaultApi = nullptr;
+} // namespace
 
 ToolTipWindowApi& ToolTipWindowApi::current()
 {
-    return installedApi ? *installedApi : defaultToolTipWindowApi();
+    if (installedApi)
+        return *installedApi;
+    return defaultApi ? *defaultApi : noToolTipWindows();
 }
 
 void ToolTipWindowApi::install(ToolTipWindowApi* api)
 {
     installedApi = api;
+}
+
+void ToolTipWindowApi::setDefault(ToolTipWindowApi* api)
+{
+    defaultApi = api;
 }

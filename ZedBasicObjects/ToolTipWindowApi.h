@@ -7,7 +7,7 @@
 
 // The window functions the tooltip wrapper calls in place of the common-controls tooltip window.
 // Window handles stand for widgets (see WindowHandles.h in the Qt layer); 0 is no window. The Qt
-// layer serves by default where the program has widgets; tests install their own.
+// layer, a library of its own, is the default in a program with widgets; tests install their own.
 using WindowHandle = quintptr;
 
 namespace ToolTipApi {
@@ -117,7 +117,7 @@ public:
     // The layer new tooltip objects use; installing nullptr brings back the default one.
     static ToolTipWindowApi& current();
     static void install(ToolTipWindowApi* api);
+    // The default: the window layer a program with widgets sets at its start; without one, a layer
+    // that makes no windows.
+    static void setDefault(ToolTipWindowApi* api);
 };
-
-// The Qt layer in a program with widgets; without widgets, a layer that makes no windows.
-ToolTipWindowApi& defaultToolTipWindowApi();

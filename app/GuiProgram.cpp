@@ -1,5 +1,6 @@
 #include "ProgramKind.h"
 
+#include "ZedBasicObjects/QtToolTipWindowApi.h"
 #include "app/core/HeadlessMain.h"
 #include "app/core/InstanceLock.h"
 #include "app/ui/GuiMain.h"
@@ -38,6 +39,7 @@ std::unique_ptr<QCoreApplication> createApplication(bool headless, int& argc, ch
 {
     if (headless)
         return std::make_unique<QCoreApplication>(argc, argv);
+    QtToolTipWindowApi::becomeDefault();
     return std::make_unique<QApplication>(argc, argv);
 }
 

@@ -1,3 +1,4 @@
+#include "ZedBasicObjects/QtToolTipWindowApi.h"
 #include "ZedBasicObjects/ToolTipWindow.h"
 #include "ZedBasicObjects/WindowHandles.h"
 #include "ZedBasicObjects/clsZedToolTip.h"
@@ -68,6 +69,7 @@ class TestToolTipWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QtToolTipWindowApi::becomeDefault(); }
     void tipShowsTextTitleAndIcon();
     void textAsShown_data();
     void textAsShown();

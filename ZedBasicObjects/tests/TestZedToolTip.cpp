@@ -23,6 +23,7 @@ private slots:
     void releaseDestroysOnlyAWindowItMade_data();
     void releaseDestroysOnlyAWindowItMade();
     void createdByItsProgrammaticName();
+    void programLayerServesWhereNoneIsInstalled();
 };
 
 void TestZedToolTip::initMakesATopmostToolTipWindow()
@@ -212,6 +213,35 @@ void TestZedToolTip::createdByItsProgrammaticName()
 {
     const ObjectRef object = CreateObject(QStringLiteral("zedbobj10.clsZedToolTip"));
     QVERIFY(std::dynamic_pointer_cast<clsZedToolTip>(object));
+}
+
+void TestZedToolTip::programLayerServesWhereNoneIsInstalled()
+{
+    const auto windowsMade = [](const RecordingToolTipApi& layer) {
+        return layer.log.filter(QStringLiteral("createWindowEx")).size();
+    };
+    const auto tipOnAForm = [] {
+        clsZedToolTip toolTip;
+        toolTip.Init(4711, 0, 0);
+    };
+    RecordingToolTipApi program;
+    ToolTipWindowApi::install(nullptr);
+    ToolTipWindowApi::setDefault(&program);
+
+    tipOnAForm();
+    QCOMPARE(windowsMade(program), 1);
+    {
+        RecordingToolTipApi installed;
+        tipOnAForm();
+        QCOMPARE(windowsMade(installed), 1);
+    }
+    tipOnAForm(); // the installed layer is gone: the program's serves again
+    QCOMPARE(windowsMade(program), 2);
+
+    // Without a layer of its own the program has no windows: nobody is asked.
+    ToolTipWindowApi::setDefault(nullptr);
+    tipOnAForm();
+    QCOMPARE(windowsMade(program), 2);
 }
 
 QTEST_MAIN(TestZedToolTip)

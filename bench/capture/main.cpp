@@ -2,7 +2,7 @@
 // ffmpeg (-map 0 -c copy -f vob), as fast as they take it, a few times each, and prints how they
 // compare (medians; the order alternates, so neither always finds the machine as the other left
 // it):
-//   bench_capture [--minutes 30] [--runs 3] [--dir FOLDER]
+//   bench_capture [--minutes 30] [--runs 5] [--dir FOLDER]
 // Build in a release tree; the figures of a sanitizer build say nothing.
 #include "ChildProcess.h"
 #include "tools/dboxsim/stream/StreamServer.h"
@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -182,6 +183,15 @@ QStringList captureArguments(const QString& address, const QString& output)
             "102",       "--ps",  output,        "--retry", "600000"};
 }
 
+// The machine's load over the last minute: other programs' work makes both contenders slower.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine().split(' ').value(0));
+}
+
 QString verdict(bool met)
 {
     return met ? QStringLiteral("met") : QStringLiteral("NOT met");
@@ -195,7 +205,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption minutesOption("minutes", "Length of the stream.", "minutes", "30");
-    const QCommandLineOption runsOption("runs", "Runs of each program.", "runs", "3");
+    const QCommandLineOption runsOption("runs", "Runs of each program.", "runs", "5");
     const QCommandLineOption dirOption("dir", "Folder for the recordings (deleted after).",
                                        "folder");
     parser.addOptions({minutesOption, runsOption, dirOption});
@@ -219,6 +229,7 @@ int main(int argc, char** argv)
     options.streamSeconds = 0;
     options.address = QHostAddress(PacedAddress);
     StreamServer paced(options);
+    const QString loadBefore = loadAverage();
     print("Encoding the test programme ...");
     if (!fast.start() || !paced.start())
         qFatal("stream server: %s %s", qPrintable(fast.errorString()),
@@ -302,6 +313,13 @@ int main(int argc, char** argv)
               .arg(theirs.first().written / 1048576.0, 0, 'f', 1));
     print(
         QStringLiteral("Medians of %1 runs; a ratio is the median of the runs' ratios.").arg(runs));
+    print(QStringLiteral("Runs' ratios from %1 to %2 (throughput), %3 to %4 (CPU); machine load %5 "
+                         "before, %6 after")
+              .arg(std::ranges::min(throughputRatios), 0, 'f', 2)
+              .arg(std::ranges::max(throughputRatios), 0, 'f', 2)
+              .arg(std::ranges::min(cpuRatios), 0, 'f', 2)
+              .arg(std::ranges::max(cpuRatios), 0, 'f', 2)
+              .arg(loadBefore, loadAverage()));
     print("");
     print(QStringLiteral("%1 %2 %3 %4  %5")
               .arg("", -34)

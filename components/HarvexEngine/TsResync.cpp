@@ -4,7 +4,10 @@
 
 namespace {
 
-constexpr std::size_t ReadSize = 256 * 1024;
+// Large reads: every read sends the sender a window update, and on loopback the burst it answers
+// with is sent in the reader's time. Reads of a quarter of this cost a fifth more CPU per byte
+// from a fast sender.
+constexpr std::size_t ReadSize = 1024 * 1024;
 constexpr std::uint8_t SyncByte = 0x47;
 constexpr std::size_t LockSpan = 2 * TsResync::PacketSize + 1; // three sync bytes
 
