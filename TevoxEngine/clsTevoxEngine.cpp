@@ -1,11 +1,11 @@
 #include "clsTevoxEngine.h"
 #include "TevoxSettings.h"
 
+#include "MessageLine.h"
 #include "NewTextFile.h"
 #include "ReceiverText.h"
 #include "ZedBasicObjects/ComError.h"
 #include "ZedBasicObjects/CreateObject.h"
-#include "platform/RegionalSettings.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
 
@@ -60,10 +60,8 @@ QString clsTevoxEngine::Messages()
 
 void clsTevoxEngine::OnMessage(const QString& sMessage)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     m_lastMessage = ReceiverText::oneLine(sMessage);
-    const QString line = RegionalSettings::shortDate(now) + " " + RegionalSettings::longTime(now) +
-                         " " + m_lastMessage + "\r\n";
+    const QString line = messageLine(m_lastMessage);
     m_pendingMessages += line;
     // Only a recording has a log; what comes between recordings is shown, not kept.
     if (m_process)

@@ -1,6 +1,6 @@
 #include "AfterRecordingCommand.h"
 
-#include "platform/RegionalSettings.h"
+#include "TevoxEngine/MessageLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,13 +66,6 @@ QString logLines(const QByteArray& output)
     return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + "\r\n";
 }
 
-QString logLine(const QString& text)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return RegionalSettings::shortDate(now) + " " + RegionalSettings::longTime(now) + " " + text +
-           "\r\n";
-}
-
 } // namespace
 
 AfterRecordingCommand::AfterRecordingCommand(StatusDisplay& display, QObject* parent)
@@ -115,15 +108,12 @@ void AfterRecordingCommand::startNext()
         return;
     m_running = m_queue.dequeue();
     m_output.clear();
-    appendToLog(logLine(Title + ": " + m_running.arguments.join(u' ')));
+    appendToLog(messageLine(Title + ": " + m_running.arguments.join(u' ')));
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     if (!m_running.log.isEmpty())
         m_process->setWorkingDirectory(QFileInfo(m_running.log).absolutePath());
-    connect(m_process, &QProcess::readyRead, this, [this] {
-        const QByteArray chunk = m_process->readAll();
-        m_output += chunk.left(std::max<qint64>(0, MaxOutputBytes - m_output.size()));
-    });
+    connect(m_process, &QProcess::readyRead, this, &AfterRecordingCommand::keepOutput);
     connect(m_process, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {
                 if (status == QProcess::CrashExit)
@@ -142,12 +132,13 @@ void AfterRecordingCommand::startNext()
 
 void AfterRecordingCommand::finish(const QString& failure)
 {
-    m_output += m_process->readAll().left(std::max<qint64>(0, MaxOutputBytes - m_output.size()));
+    keepOutput();
     m_process->disconnect(this);
     m_process->deleteLater();
     m_process = nullptr;
-    appendToLog(logLines(m_output) +
-                logLine(failure.isEmpty() ? QStringLiteral("Beendet mit Exitcode 0") : failure));
+    appendToLog(logLines(m_output) + messageLine(failure.isEmpty()
+                                                     ? QStringLiteral("Beendet mit Exitcode 0")
+                                                     : failure));
     if (!failure.isEmpty()) {
         const QString text = QStringLiteral("%1 %2").arg(m_running.arguments.first(), failure);
         m_display.showMessageLine(Title + ": " + text);
@@ -155,6 +146,13 @@ void AfterRecordingCommand::finish(const QString& failure)
     }
     emit commandDone();
     startNext();
+}
+
+// What the command writes beyond the cap is read and dropped, so it never blocks on a full pipe.
+void AfterRecordingCommand::keepOutput()
+{
+    const QByteArray chunk = m_process->readAll();
+    m_output += chunk.left(std::max<qint64>(0, MaxOutputBytes - m_output.size()));
 }
 
 void AfterRecordingCommand::appendToLog(const QString& text) const

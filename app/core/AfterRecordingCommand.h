@@ -47,6 +47,7 @@ private:
 
     void startNext();
     void finish(const QString& failure);
+    void keepOutput();
     void appendToLog(const QString& text) const;
 
     StatusDisplay& m_display;

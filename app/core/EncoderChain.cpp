@@ -16,6 +16,7 @@
 using namespace basTevoxD2s;
 using D2SSettingsTable::FilenamesSection;
 using D2SSettingsTable::PVAExecutableKey;
+using D2SSettingsTable::SettingsSection;
 using D2SSettingsTable::TargetFolderKey;
 using EncoderProgramCheck::ExecutablesSection;
 
@@ -150,8 +151,8 @@ void EncoderChain::handOver()
     if (!copyReplacing(m_D2SFolder + BatchTemplateName, batchFile))
         return;
     const QString automaticShutdown =
-        ReadIniValue(m_paths.D2SIniFile, QStringLiteral("Settings"),
-                     QStringLiteral("Automatic Shutdown"), QStringLiteral("0"));
+        ReadIniValue(m_paths.D2SIniFile, SettingsSection, QStringLiteral("Automatic Shutdown"),
+                     QStringLiteral("0"));
     const QString commandLine =
         dvd2svcdCommandLine(m_DVD2SVCDExe, m_paths.D2SProjectFile, automaticShutdown);
     if (AppendTextLine(batchFile, commandLine))

@@ -1,6 +1,7 @@
 #include "basTevoxD2s.h"
 #include "TevoxEngine/TevoxSettings.h"
 
+#include "D2SSettingsTable.h"
 #include "ProgramFolder.h"
 #include "ZedBasicObjects/Variant.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
@@ -19,6 +20,9 @@ static void initD2STemplates()
 }
 
 namespace basTevoxD2s {
+
+using D2SSettingsTable::FilenamesSection;
+using D2SSettingsTable::SettingsSection;
 
 namespace {
 
@@ -214,19 +218,19 @@ void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets,
                          const QString& dvd2svcdExe)
 {
     const auto read = [&](const QString& path) { return pathForTool(dvd2svcdExe, path); };
-    const QString filenames = QStringLiteral("Filenames");
     const QString& project = paths.D2SProjectFile;
-    WriteIniValue(project, filenames, QStringLiteral("DVDAudioFileName0"),
+    WriteIniValue(project, FilenamesSection, QStringLiteral("DVDAudioFileName0"),
                   read(targets.AudioBaseName + QStringLiteral(".mpa")));
-    WriteIniValue(project, filenames, QStringLiteral("MP2FileName0"),
+    WriteIniValue(project, FilenamesSection, QStringLiteral("MP2FileName0"),
                   read(targets.AudioBaseName + QStringLiteral(".mp2")));
-    WriteIniValue(project, filenames, QStringLiteral("FinalMPVName"),
+    WriteIniValue(project, FilenamesSection, QStringLiteral("FinalMPVName"),
                   read(targets.VideoBaseName + QStringLiteral(".mpv")));
-    WriteIniValue(project, filenames, QStringLiteral("MPVFileName"),
+    WriteIniValue(project, FilenamesSection, QStringLiteral("MPVFileName"),
                   read(targets.VideoBaseName + QStringLiteral(".mpv")));
-    WriteIniValue(project, filenames, QStringLiteral("FinalbbMPEGFileName"),
+    WriteIniValue(project, FilenamesSection, QStringLiteral("FinalbbMPEGFileName"),
                   read(targets.VideoBaseName + QStringLiteral(".mpg")));
-    WriteIniValue(project, filenames, QStringLiteral("DVD2SVCD INI File"), read(paths.D2SIniFile));
+    WriteIniValue(project, FilenamesSection, QStringLiteral("DVD2SVCD INI File"),
+                  read(paths.D2SIniFile));
     WriteIniValue(project, QStringLiteral("VOBFiles"), QStringLiteral("VobName_0"),
                   read(targets.VideoBaseName + QStringLiteral(".vob")));
 
@@ -242,7 +246,7 @@ void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets,
     // Without DVD2SVCD.ini in its name the path is the executable itself (or empty), which
     // must never be written into.
     if (paths.DVD2SVCDIniFile.endsWith(SettingsFileName, Qt::CaseInsensitive))
-        WriteIniValue(paths.DVD2SVCDIniFile, QStringLiteral("Settings"), QStringLiteral("FirstRun"),
+        WriteIniValue(paths.DVD2SVCDIniFile, SettingsSection, QStringLiteral("FirstRun"),
                       QStringLiteral("0"));
 }
 

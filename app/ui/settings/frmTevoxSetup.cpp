@@ -63,15 +63,15 @@ constexpr Field textFields[] = {
     {Setting::TevoxAfterRecordingCommand, "txtAfterRecordingCommand"},
 };
 
-// Whole numbers that OK checks against the setting's range.
-constexpr Field numberFields[] = {
-    {Setting::DBoxPort, "txtExtrasOptionenPort"},
-    {Setting::HarvexEngineSplitFile, "txtExrasOptionenSplitGroesse"},
-};
-
 constexpr const char* addressField = "txtdBoxIPAdress";
 constexpr const char* portField = "txtExtrasOptionenPort";
 constexpr const char* splitSizeField = "txtExrasOptionenSplitGroesse";
+
+// Whole numbers that OK checks against the setting's range.
+constexpr Field numberFields[] = {
+    {Setting::DBoxPort, portField},
+    {Setting::HarvexEngineSplitFile, splitSizeField},
+};
 
 QString registryText(const RegistryValue& value)
 {
@@ -82,7 +82,6 @@ QString registryText(const RegistryValue& value)
     return {};
 }
 
-// A label names its field in a message without its colon.
 } // namespace
 
 frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, RecordingServer& server,
@@ -211,15 +210,18 @@ void frmTevoxSetup::AddPageNodes(QTreeWidgetItem* parent, const QString& keyPath
 
 void frmTevoxSetup::ShowPage(QTreeWidgetItem* node)
 {
-    for (QWidget* page : std::as_const(m_pages))
-        page->hide();
     const QString tag = node->data(0, TagRole).toString();
     // A tag that names no page shows none, as an empty one does.
     QWidget* page = m_pages.value(tag);
-    if (!page)
-        return;
-    page->show();
-    PreparePage(tag);
+    showOnly(page);
+    if (page)
+        PreparePage(tag);
+}
+
+void frmTevoxSetup::showOnly(QWidget* page)
+{
+    for (QWidget* other : std::as_const(m_pages))
+        other->setVisible(other == page);
 }
 
 void frmTevoxSetup::PreparePage(const QString& tag)
@@ -290,13 +292,10 @@ bool frmTevoxSetup::numbersValid()
         QTreeWidgetItemIterator node(m_ui->tvTreeView);
         while (*node && (*node)->data(0, TagRole).toString() != page->objectName())
             ++node;
-        if (*node) {
+        if (*node)
             m_ui->tvTreeView->setCurrentItem(*node);
-        } else {
-            for (QWidget* other : std::as_const(m_pages))
-                other->hide();
-            page->show();
-        }
+        else
+            showOnly(page);
         edit->setFocus();
         edit->selectAll();
         return false;

@@ -40,6 +40,7 @@ private:
     void FillPageTree();
     void AddPageNodes(QTreeWidgetItem* parent, const QString& keyPath);
     void ShowPage(QTreeWidgetItem* node);
+    void showOnly(QWidget* page);
     void PreparePage(const QString& tag);
     void FillDBoxInfo();
     void loadPages();

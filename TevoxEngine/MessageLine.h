@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A line of the status messages and the log: the local date and time in the PC's short date and
+// long time formats, the text, CR LF.
+QString messageLine(const QString& text);
