@@ -1,8 +1,8 @@
 #include "ProgramKind.h"
 
 #include "ZedBasicObjects/QtToolTipWindowApi.h"
-#include "app/core/HeadlessMain.h"
-#include "app/core/InstanceLock.h"
+#include "app/core/program/HeadlessMain.h"
+#include "app/core/program/InstanceLock.h"
 #include "app/ui/GuiMain.h"
 
 #include <QApplication>

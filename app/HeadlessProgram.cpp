@@ -1,6 +1,6 @@
 #include "ProgramKind.h"
 
-#include "app/core/HeadlessMain.h"
+#include "app/core/program/HeadlessMain.h"
 
 // Built without widgets: every run is headless.
 bool runsHeadless(bool)

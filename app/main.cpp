@@ -1,7 +1,7 @@
 #include "ProgramKind.h"
-#include "app/core/CommandLine.h"
-#include "app/core/InstanceLock.h"
-#include "app/core/SettingsCommands.h"
+#include "app/core/program/CommandLine.h"
+#include "app/core/program/InstanceLock.h"
+#include "app/core/settings/SettingsCommands.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 

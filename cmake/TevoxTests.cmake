@@ -1,10 +1,13 @@
-# tevox_add_tests(LIBS <targets...> [SOURCES <shared test sources...>] [ENV <VAR=value...>]
-#                 [EXCLUDE <test names...>])
-# Every tests/Test*.cpp beside the calling CMakeLists.txt becomes one QtTest program and one CTest test,
-# except those named in EXCLUDE.
+# tevox_add_tests(LIBS <targets...> [DIR <folder>] [SOURCES <shared test sources...>]
+#                 [ENV <VAR=value...>] [EXCLUDE <test names...>])
+# Every Test*.cpp in DIR (default: tests/ beside the calling CMakeLists.txt) becomes one QtTest program
+# and one CTest test, except those named in EXCLUDE.
 function(tevox_add_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;ENV;EXCLUDE" ${ARGN})
-    file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/Test*.cpp)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES;ENV;EXCLUDE" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR tests)
+    endif()
+    file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/Test*.cpp)
     foreach(test_file ${test_files})
         get_filename_component(test_name ${test_file} NAME_WE)
         if(test_name IN_LIST ARG_EXCLUDE)

@@ -1,4 +1,4 @@
-#include "../../components/ReceiverWeb/tests/LoopbackServer.h"
+#include "components/ReceiverWeb/tests/LoopbackServer.h"
 #include "RecordingNotifier.h"
 #include "TevoxEngine/clsTevoxEngine.h"
 #include "ZedBasicObjects/ComError.h"

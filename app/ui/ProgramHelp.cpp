@@ -1,6 +1,6 @@
 #include "ProgramHelp.h"
 
-#include "app/core/ProgramFolder.h"
+#include "app/core/program/ProgramFolder.h"
 
 #include <QDir>
 

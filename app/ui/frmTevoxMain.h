@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/ProgramObjects.h"
-#include "app/core/ShellOpener.h"
-#include "app/core/StatusView.h"
+#include "app/core/program/ProgramObjects.h"
+#include "app/core/desktop/ShellOpener.h"
+#include "app/core/status/StatusView.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/PageTreeSeed.h"
-#include "app/core/ProgramFolder.h"
-#include "app/core/ProgramObjects.h"
-#include "app/core/SettingsStore.h"
+#include "app/core/settings/PageTreeSeed.h"
+#include "app/core/program/ProgramFolder.h"
+#include "app/core/program/ProgramObjects.h"
+#include "app/core/settings/SettingsStore.h"
 #include "app/ui/GuiNotifier.h"
 #include "app/ui/frmTevoxMain.h"
 #include "app/ui/settings/frmTevoxSetup.h"

@@ -1,7 +1,7 @@
 #include "EndToEnd.h"
 #include "ProgramInProcess.h"
 #include "ZedButtonControl/ZedButton.h"
-#include "app/core/basTevoxD2s.h"
+#include "app/core/encoder/basTevoxD2s.h"
 
 #include <QCheckBox>
 #include <QComboBox>

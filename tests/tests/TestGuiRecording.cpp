@@ -1,6 +1,6 @@
 #include "EndToEnd.h"
-#include "app/core/ProgramObjects.h"
-#include "app/core/SettingsStore.h"
+#include "app/core/program/ProgramObjects.h"
+#include "app/core/settings/SettingsStore.h"
 #include "app/ui/GuiNotifier.h"
 #include "app/ui/frmTevoxMain.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"

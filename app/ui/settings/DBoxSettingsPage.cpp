@@ -2,7 +2,7 @@
 
 #include "TevoxEngine/TevoxEngineTypes.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
-#include "app/core/TextTokens.h"
+#include "app/core/settings/TextTokens.h"
 #include "ui_DBoxSettingsPage.h"
 
 using namespace TevoxEngine10;

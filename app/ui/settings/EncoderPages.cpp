@@ -6,8 +6,8 @@
 #include "D2SSettingsPage.h"
 #include "D2SVideoSettingsPage.h"
 #include "MPEG2EncoderPage.h"
-#include "app/core/EncoderProgramCheck.h"
-#include "app/core/basTevoxD2s.h"
+#include "app/core/encoder/EncoderProgramCheck.h"
+#include "app/core/encoder/basTevoxD2s.h"
 #include "platform/UserNotifier.h"
 
 #include <QAbstractButton>

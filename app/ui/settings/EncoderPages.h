@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/D2SSettingsTable.h"
+#include "app/core/encoder/D2SSettingsTable.h"
 
 #include <QList>
 #include <QObject>

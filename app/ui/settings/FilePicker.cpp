@@ -1,6 +1,6 @@
 #include "FilePicker.h"
 
-#include "app/core/EncoderProgramCheck.h"
+#include "app/core/encoder/EncoderProgramCheck.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,0 +1,187 @@
+#include "EncoderChain.h"
+#include "TevoxEngine/TevoxSettings.h"
+
+#include "D2SSettingsTable.h"
+#include "EncoderProgramCheck.h"
+#include "app/core/desktop/ShellOpener.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "platform/UserNotifier.h"
+#include "platform/Wine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+
+using namespace basTevoxD2s;
+using D2SSettingsTable::FilenamesSection;
+using D2SSettingsTable::PVAExecutableKey;
+using D2SSettingsTable::SettingsSection;
+using D2SSettingsTable::TargetFolderKey;
+using EncoderProgramCheck::ExecutablesSection;
+
+namespace {
+
+constexpr std::uint32_t PollIntervalMs = 1000;
+constexpr int DemuxerStartTimeoutMs = 5000;
+constexpr int DemuxerEndTimeoutMs = 3000;
+
+QString withoutSettingsFileName(const QString& path)
+{
+    return QString(path).remove(SettingsFileName, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+EncoderChain::EncoderChain(std::unique_ptr<ShellOpener> shellOpener, QObject* parent)
+    : QObject(parent), m_shellOpener(std::move(shellOpener))
+{
+    connect(&m_waitTimer, &QTimer::timeout, this, &EncoderChain::EncoderWaitTick);
+}
+
+EncoderChain::~EncoderChain()
+{
+    endDemuxer();
+}
+
+EncoderChain& EncoderChain::instance()
+{
+    static QPointer<EncoderChain> chain;
+    if (!chain)
+        chain =
+            new EncoderChain(std::make_unique<DesktopShellOpener>(), QCoreApplication::instance());
+    return *chain;
+}
+
+void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
+                                     clsZedParameterBag& settings)
+{
+    if (isWaiting()) {
+        m_queue.append({recordedFile, partNumber, &settings});
+        return;
+    }
+    ensureD2SFolder();
+    m_paths = InitD2SPaths(settings);
+    m_DVD2SVCDExe = settings.sItem(settingName(Setting::DVD2SVCDFile));
+    m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
+    // The drive root stands in for the Windows default "C:\".
+    // Both are written for DVD2SVCD, in Windows form when it runs under Wine.
+    m_targets = encodeTargets(pathOnThisSystem(
+        ReadIniValue(m_paths.D2SProjectFile, FilenamesSection, TargetFolderKey, QDir::rootPath())));
+    const QString demuxerExe = pathOnThisSystem(
+        ReadIniValue(m_paths.D2SIniFile, ExecutablesSection, PVAExecutableKey, QDir::rootPath()));
+    QString partFile = recordedFile;
+    m_demuxerProcessId = StartDemuxer(demuxerExe, partFile, partText(partNumber));
+    // Also when nothing was started: the first tick then hands over at once.
+    StartWaitTimer(PollIntervalMs);
+}
+
+qint64 EncoderChain::StartDemuxer(const QString& demuxerExe, QString& recordedFile,
+                                  const QString& partText)
+{
+    if (!FileExists(demuxerExe))
+        return 0;
+    const QString jobFile = m_D2SFolder + JobFileName;
+    if (!copyReplacing(m_D2SFolder + JobTemplateName, jobFile))
+        return 0;
+    recordedFile = partFileName(recordedFile, partText);
+    if (!WriteTextAt(jobFile, JobLinePosition, demuxJobLine(demuxerExe, recordedFile, m_targets)))
+        return 0;
+    const Wine::Start start = Wine::startOf(demuxerExe, {pathForTool(demuxerExe, jobFile)});
+    if (!start.problem.isEmpty()) {
+        UserNotifier::instance().showMessage(start.problem, QStringLiteral("Tevox"));
+        return 0;
+    }
+
+    endDemuxer();
+    m_demuxer = new QProcess(this);
+    // It writes its files, not to us; its output would only pile up here.
+    m_demuxer->setStandardOutputFile(QProcess::nullDevice());
+    m_demuxer->setStandardErrorFile(QProcess::nullDevice());
+    m_demuxer->start(start.program, start.arguments);
+    if (!m_demuxer->waitForStarted(DemuxerStartTimeoutMs)) {
+        endDemuxer();
+        return 0;
+    }
+    return m_demuxer->processId();
+}
+
+// Only the demultiplexer this chain started can be running; any other id counts as ended.
+bool EncoderChain::IsProcessRunning(qint64 processId) const
+{
+    return processId > 0 && m_demuxer && m_demuxer->state() == QProcess::Running &&
+           m_demuxer->processId() == processId;
+}
+
+void EncoderChain::StartWaitTimer(std::uint32_t intervalMs)
+{
+    m_waitTimer.start(int(intervalMs));
+    m_waitTimerId = m_waitTimer.timerId();
+}
+
+void EncoderChain::StopWaitTimer()
+{
+    if (m_waitTimerId != 0)
+        m_waitTimer.stop();
+}
+
+void EncoderChain::EncoderWaitTick()
+{
+    if (IsProcessRunning(m_demuxerProcessId))
+        return;
+    // Before any file work, so that one ended demultiplexer leads to one hand-over.
+    StopWaitTimer();
+    m_demuxerProcessId = -1;
+    endDemuxer();
+    handOver();
+    if (!m_queue.isEmpty()) {
+        const QueuedChain next = m_queue.takeFirst();
+        StartEncoderChain(next.recordedFile, next.partNumber, *next.settings);
+    }
+}
+
+void EncoderChain::handOver()
+{
+    if (const QString problem = Wine::startOf(m_DVD2SVCDExe, {}).problem; !problem.isEmpty()) {
+        UserNotifier::instance().showMessage(problem, QStringLiteral("Tevox"));
+        return;
+    }
+    WriteEncoderProject(m_paths, m_targets, m_DVD2SVCDExe);
+    const QString batchFile = m_D2SFolder + BatchFileName;
+    if (!copyReplacing(m_D2SFolder + BatchTemplateName, batchFile))
+        return;
+    const QString automaticShutdown =
+        ReadIniValue(m_paths.D2SIniFile, SettingsSection, QStringLiteral("Automatic Shutdown"),
+                     QStringLiteral("0"));
+    const QString commandLine =
+        dvd2svcdCommandLine(m_DVD2SVCDExe, m_paths.D2SProjectFile, automaticShutdown);
+    if (AppendTextLine(batchFile, commandLine))
+        OpenWithShell(batchFile);
+}
+
+void EncoderChain::OpenWithShell(const QString& file)
+{
+    m_shellOpener->open(file);
+}
+
+void EncoderChain::endDemuxer()
+{
+    if (!m_demuxer)
+        return;
+    if (m_demuxer->state() != QProcess::NotRunning) {
+        m_demuxer->kill();
+        m_demuxer->waitForFinished(DemuxerEndTimeoutMs);
+    }
+    delete m_demuxer;
+    m_demuxer = nullptr;
+}
+
+namespace basTevoxD2s {
+
+void StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
+                       clsZedParameterBag& settings)
+{
+    EncoderChain::instance().StartEncoderChain(recordedFile, partNumber, settings);
+}
+
+} // namespace basTevoxD2s

@@ -1,0 +1,356 @@
+#include "FileContents.h"
+#include "TevoxEngine/tests/RecordingNotifier.h"
+#include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/encoder/EncoderChain.h"
+#include "app/core/program/ProgramFolder.h"
+#include "app/core/desktop/ShellOpener.h"
+#include "app/core/encoder/basTevoxD2s.h"
+#include "platform/ProfileStrings.h"
+#include "platform/UserNotifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace basTevoxD2s;
+
+namespace {
+
+constexpr int HandOverTimeoutMs = 15000;
+
+const QFileDevice::Permissions runnable =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// What the shell was asked to open, with the batch and job files as they were at that moment.
+struct Opening
+{
+    QString file;
+    QByteArray batch;
+    QByteArray job;
+    bool demuxerOutputThere = false;
+};
+
+class RecordingShellOpener : public ShellOpener
+{
+public:
+    RecordingShellOpener(QList<Opening>& openings, QString videoOutput)
+        : m_openings(openings), m_videoOutput(std::move(videoOutput))
+    {
+    }
+
+    void open(const QString& file) override
+    {
+        m_openings.append({file, fileBytes(file), fileBytes(d2sFolder() + JobFileName),
+                           QFile::exists(m_videoOutput)});
+    }
+
+private:
+    QList<Opening>& m_openings;
+    QString m_videoOutput;
+};
+
+} // namespace
+
+class TestEncoderChain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+        setProgramFolder(m_root);
+        QVERIFY(ensureD2SFolder());
+        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec", "bin"})
+            QVERIFY(QDir(m_root).mkdir(QString::fromLatin1(folder)));
+        // Installed as usual: a folder with a blank, the name in mixed case.
+        QVERIFY(writeFile(dvd2svcdExe(), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n",
+                          runnable));
+        m_settings.setSItem(QStringLiteral("DVD2SVCDFile"), dvd2svcdExe());
+        WriteIniValue(projectFile(), QStringLiteral("Filenames"), QStringLiteral("TargetFolder"),
+                      m_root + "/encode");
+        QVERIFY(writeFile(m_root + "/rec/Film[01].m2p", "part one"));
+        QVERIFY(writeFile(m_root + "/rec/Film[02].m2p", "part two"));
+        // Wine as a stand-in that notes its arguments and runs the program; a prefix without
+        // drives, so that paths stay as they are unless a test gives it one.
+        QVERIFY(writeFile(m_root + "/bin/wine",
+                          "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + QFile::encodeName(m_root) +
+                              "/wine.log\"\nexec \"$@\"\n",
+                          runnable));
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_root) + "/bin:" + m_path);
+        qputenv("WINEPREFIX", QFile::encodeName(m_root) + "/prefix");
+        m_openings.clear();
+        m_chain = std::make_unique<EncoderChain>(
+            std::make_unique<RecordingShellOpener>(m_openings, m_root + "/encode/Video.vob"));
+    }
+
+    void cleanup()
+    {
+        m_chain.reset();
+        setProgramFolder(QString());
+        qputenv("PATH", m_path);
+        qunsetenv("WINEPREFIX");
+        UserNotifier::setInstance(nullptr);
+    }
+
+    void demuxThenHandOver()
+    {
+        useDemuxer(2);
+        WriteIniValue(settingsCopy(), QStringLiteral("Settings"),
+                      QStringLiteral("Automatic Shutdown"), QStringLiteral("1"));
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+
+        QVERIFY(m_chain->isWaiting());
+        QVERIFY(m_chain->demuxerProcessId() > 0);
+        QVERIFY(m_chain->waitTimerId() != 0);
+        QCOMPARE(fileBytes(d2sFolder() + JobFileName),
+                 fileBytes(d2sFolder() + JobTemplateName) + "demux \"" + QFile::encodeName(m_root) +
+                     "/rec/Film[01].m2p\" \"" + QFile::encodeName(m_root) +
+                     "/encode/Video.vob\" \"" + QFile::encodeName(m_root) + "/encode/Audio.mpa\"");
+        QVERIFY(m_openings.isEmpty());
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+        const Opening& opening = m_openings.first();
+        QVERIFY2(opening.demuxerOutputThere, "handed over before the demultiplexer ended");
+        QCOMPARE(opening.file, d2sFolder() + BatchFileName);
+        QCOMPARE(opening.batch, fileBytes(d2sFolder() + BatchTemplateName) + "\r\n\"" +
+                                    QFile::encodeName(m_root) + "/bin/wine\" \"" +
+                                    QFile::encodeName(dvd2svcdExe()) + "\" -d2s:\"" +
+                                    QFile::encodeName(m_root) +
+                                    "/D2S/dvd2svcd project file.d2s\" -run -shutdown\r\n");
+        // The batch file as the shell runs it starts that DVD2SVCD.
+        QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {opening.file}), 0);
+        QCOMPARE(fileBytes(m_root + "/DVD2SVCD 1.2/ran"),
+                 "-d2s:" + QFile::encodeName(m_root) +
+                     "/D2S/dvd2svcd project file.d2s -run -shutdown\n");
+        QCOMPARE(fileBytes(m_root + "/encode/Audio.mpa"), QByteArray("part one"));
+        QCOMPARE(fileBytes(m_root + "/demux.log"),
+                 QByteArray("start " + QFile::encodeName(m_root) + "/rec/Film[01].m2p\n" + "end " +
+                            QFile::encodeName(m_root) + "/rec/Film[01].m2p\n"));
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
+                              QStringLiteral("VobName_0"), ""),
+                 m_root + "/encode/Video.vob");
+        QCOMPARE(ReadIniValue(settingsCopy(), QStringLiteral("Folders"),
+                              QStringLiteral("PVA Folder"), ""),
+                 m_root + "/encode/");
+        QCOMPARE(ReadIniValue(m_root + "/DVD2SVCD 1.2/DVD2SVCD.ini", QStringLiteral("Settings"),
+                              QStringLiteral("FirstRun"), ""),
+                 QStringLiteral("0"));
+        QVERIFY(!m_chain->isWaiting());
+        QCOMPARE(m_chain->demuxerProcessId(), -1);
+
+        // The timer stopped before the hand-over: no second one.
+        QTest::qWait(1500);
+        QCOMPARE(m_openings.size(), 1);
+    }
+
+    void demuxerNotStarted_data()
+    {
+        QTest::addColumn<QString>("demuxer"); // "" leaves the key out
+        QTest::addColumn<bool>("jobWritten");
+        QTest::newRow("not configured") << "" << false;
+        QTest::newRow("missing file") << "/nonexistent/PVAStrumento" << false;
+        QTest::newRow("a folder") << "rec" << false;
+        QTest::newRow("not a program") << "rec/Film[01].m2p" << true;
+    }
+
+    // The DVD2SVCD stage still runs, at the first tick.
+    void demuxerNotStarted()
+    {
+        QFETCH(QString, demuxer);
+        QFETCH(bool, jobWritten);
+        if (!demuxer.isEmpty())
+            WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                          QStringLiteral("PVA Executable"),
+                          demuxer.startsWith(u'/') ? demuxer : m_root + u'/' + demuxer);
+        QVERIFY(writePrivateProfileString(QStringLiteral("Settings"),
+                                          QStringLiteral("Automatic Shutdown"), std::nullopt,
+                                          settingsCopy()));
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+
+        QCOMPARE(m_chain->demuxerProcessId(), 0);
+        QVERIFY(m_chain->isWaiting());
+        QCOMPARE(QFile::exists(d2sFolder() + JobFileName), jobWritten);
+        QVERIFY(m_openings.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+        QVERIFY(m_openings.first().batch.endsWith("\" -run -exit\r\n"));
+        QCOMPARE(m_chain->demuxerProcessId(), -1);
+    }
+
+    void missingBatchTemplateOpensNothing()
+    {
+        QVERIFY(QFile::remove(d2sFolder() + BatchTemplateName));
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chain->isWaiting(), HandOverTimeoutMs);
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
+                              QStringLiteral("VobName_0"), ""),
+                 m_root + "/encode/Video.vob");
+        QVERIFY(!QFile::exists(d2sFolder() + BatchFileName));
+        QVERIFY(m_openings.isEmpty());
+    }
+
+    void secondStartIsQueued()
+    {
+        useDemuxer(1);
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        const int firstTimer = m_chain->waitTimerId();
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 2, m_settings);
+        QCOMPARE(m_chain->queuedChains(), 1);
+        QCOMPARE(m_chain->waitTimerId(), firstTimer);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 2, 2 * HandOverTimeoutMs);
+        const QByteArray root = QFile::encodeName(m_root);
+        QCOMPARE(fileBytes(m_root + "/demux.log"),
+                 QByteArray("start " + root + "/rec/Film[01].m2p\nend " + root +
+                            "/rec/Film[01].m2p\nstart " + root + "/rec/Film[02].m2p\nend " + root +
+                            "/rec/Film[02].m2p\n"));
+        QVERIFY(m_openings[0].job.contains("/rec/Film[01].m2p"));
+        QVERIFY(m_openings[1].job.contains("/rec/Film[02].m2p"));
+        QVERIFY(!m_chain->isWaiting());
+        QCOMPARE(m_chain->queuedChains(), 0);
+        QTest::qWait(1500);
+        QCOMPARE(m_openings.size(), 2);
+    }
+
+    void desktopOpener_data()
+    {
+        QTest::addColumn<QByteArray>("xdgOpen"); // script body; empty: no xdg-open at all
+        QTest::addColumn<bool>("runDirectly");
+        QTest::newRow("xdg-open opens it")
+            << QByteArray("printf %s \"$1\" > \"$0.arg\"\nexit 0\n") << false;
+        QTest::newRow("xdg-open fails") << QByteArray("exit 3\n") << true;
+        QTest::newRow("no xdg-open") << QByteArray() << true;
+    }
+
+    // The batch file made from the template runs under a plain shell, carriage returns and all.
+    void desktopOpener()
+    {
+        QFETCH(QByteArray, xdgOpen);
+        QFETCH(bool, runDirectly);
+        const QString tools = m_root + "/tools";
+        QVERIFY(QDir().mkpath(tools));
+        for (const char* tool : {"sh", "sed", "tr"})
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)),
+                                tools + u'/' + QString::fromLatin1(tool)));
+        if (!xdgOpen.isEmpty())
+            QVERIFY(writeFile(tools + "/xdg-open", "#!/bin/sh\n" + xdgOpen, runnable));
+        const QString batch = d2sFolder() + BatchFileName;
+        QVERIFY(copyReplacing(d2sFolder() + BatchTemplateName, batch));
+        QVERIFY(AppendTextLine(batch, "echo -d2s:\"x y\" -run -exit > \"" + m_root + "/ran\""));
+
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools));
+        DesktopShellOpener opener;
+        opener.open(batch);
+        qputenv("PATH", path);
+
+        if (runDirectly) {
+            QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_root + "/ran"),
+                                      QByteArray("-d2s:x y -run -exit\n"), HandOverTimeoutMs);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(fileBytes(tools + "/xdg-open.arg"), QFile::encodeName(batch),
+                                      HandOverTimeoutMs);
+            QTest::qWait(300);
+            QVERIFY(!QFile::exists(m_root + "/ran"));
+        }
+    }
+
+    // Windows programs get every path in the form Wine gives it, through the prefix's drives.
+    void windowsToolsReadWindowsPaths()
+    {
+        QVERIFY(QDir(m_root).mkpath("prefix/dosdevices"));
+        QVERIFY(QFile::link("/", m_root + "/prefix/dosdevices/z:"));
+        const QString demuxer = m_root + "/PVAS.EXE";
+        QVERIFY(writeFile(demuxer, "#!/bin/sh\n", runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+        const auto windows = [](const QString& path) {
+            return "Z:" + QString(QDir(path).canonicalPath()).replace('/', '\\');
+        };
+        const QString root = windows(m_root);
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+
+        QCOMPARE(fileBytes(m_root + "/wine.log").split('\n').first(),
+                 QFile::encodeName(demuxer + " " + windows(d2sFolder()) + "\\" + JobFileName));
+        QVERIFY(m_openings.first().job.endsWith(
+            QFile::encodeName("demux \"" + root + "\\rec\\Film[01].m2p\" \"" + root +
+                              "\\encode\\Video.vob\" \"" + root + "\\encode\\Audio.mpa\"")));
+        QVERIFY(m_openings.first().batch.endsWith(QFile::encodeName(
+            "\"" + m_root + "/bin/wine\" \"" + dvd2svcdExe() + "\" -d2s:\"" + windows(d2sFolder()) +
+            "\\dvd2svcd project file.d2s\" -run -exit\r\n")));
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
+                              QStringLiteral("VobName_0"), ""),
+                 root + "\\encode\\Video.vob");
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("Filenames"),
+                              QStringLiteral("DVD2SVCD INI File"), ""),
+                 windows(d2sFolder()) + "\\" + SettingsFileName);
+        QCOMPARE(ReadIniValue(settingsCopy(), QStringLiteral("Folders"),
+                              QStringLiteral("PVA Folder"), ""),
+                 root + "\\encode\\");
+    }
+
+    void withoutWineAWindowsProgramIsNamed()
+    {
+        const QStringList& messages = *RecordingNotifier::install();
+        qputenv("PATH", "/nonexistent");
+        const QString demuxer = m_root + "/PVAS.EXE";
+        QVERIFY(writeFile(demuxer, "#!/bin/sh\n", runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, HandOverTimeoutMs);
+        QCOMPARE(messages, QStringList({"Wine ist nicht installiert: " + demuxer +
+                                            " kann nicht gestartet werden.",
+                                        "Wine ist nicht installiert: " + dvd2svcdExe() +
+                                            " kann nicht gestartet werden."}));
+        QCOMPARE(m_chain->demuxerProcessId(), -1);
+        QVERIFY(m_openings.isEmpty());
+    }
+
+private:
+    QString projectFile() const { return d2sFolder() + ProjectFileName; }
+    QString dvd2svcdExe() const { return m_root + "/DVD2SVCD 1.2/DVD2SVCD.exe"; }
+    QString settingsCopy() const { return d2sFolder() + SettingsFileName; }
+
+    // A stand-in PVAStrumento: reads the demux line of its job file, takes its time, and writes
+    // the two outputs.
+    void useDemuxer(int seconds)
+    {
+        const QString demuxer = m_root + "/PVAStrumento";
+        const QByteArray script = "#!/bin/sh\n"
+                                  "eval \"set -- $(tail -c +120 \"$1\")\"\n"
+                                  "echo \"start $2\" >> \"" +
+                                  QFile::encodeName(m_root) +
+                                  "/demux.log\"\n"
+                                  "sleep " +
+                                  QByteArray::number(seconds) +
+                                  "\n"
+                                  "cp \"$2\" \"$3\" && cp \"$2\" \"$4\"\n"
+                                  "echo \"end $2\" >> \"" +
+                                  QFile::encodeName(m_root) + "/demux.log\"\n";
+        QVERIFY(writeFile(demuxer, script, runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_path;
+    QString m_root;
+    clsZedParameterBag m_settings;
+    QList<Opening> m_openings;
+    std::unique_ptr<EncoderChain> m_chain;
+};
+
+QTEST_GUILESS_MAIN(TestEncoderChain)
+#include "TestEncoderChain.moc"

@@ -1,0 +1,110 @@
+#include "app/core/settings/SettingsCommands.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString tevoxKey = QStringLiteral("Software\\Tevox\\");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSettingsCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listShowsEverySettingWithItsValue()
+    {
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("registry.ini"));
+        registry.WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, "DBoxPort", 4000, true);
+        registry.WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, "TevoxGrabPath",
+                                    "/video/", true);
+        const SettingsCommands::Result result = SettingsCommands::list(registry);
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines[0], "# " + registry.filePath());
+        QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
+        QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
+        QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
+        QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
+        QCOMPARE(lines.last(), "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
+    }
+
+    void setChecksBeforeItWrites_data()
+    {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("port and address")
+            << QStringList{"DBoxPort=31338", "DBoxIPAdress= 192.168.0.10 "} << 0 << "";
+        QTest::newRow("port beyond 16 bits") << QStringList{"DBoxPort=65535"} << 0 << "";
+        QTest::newRow("port 0") << QStringList{"DBoxPort=0"} << 2
+                                << "Tevox: Port (Listen-Grab): „0“ ist keine ganze Zahl von 1 bis "
+                                   "65535.\nNichts wurde geändert.\n";
+        QTest::newRow("split size not a number")
+            << QStringList{"DBoxPort=4001", "HarvexEngineSplitFile=viel"} << 2
+            << "Tevox: Split-Größe (Datei): „viel“ ist keine ganze Zahl von 0 bis "
+               "32767.\nNichts wurde geändert.\n";
+        QTest::newRow("address with a path")
+            << QStringList{"DBoxIPAdress=box/control"} << 2
+            << "Tevox: IP-Adresse Ihrer dBox: „box/control“ ist keine Adresse der Form Host oder "
+               "Host:Port.\nNichts wurde geändert.\n";
+        QTest::newRow("unknown name")
+            << QStringList{"DboxPort=4000"} << 2
+            << "Tevox: Eine Einstellung „DboxPort“ gibt es nicht; „Tevox --list-settings“ zeigt "
+               "alle.\nNichts wurde geändert.\n";
+        QTest::newRow("no value") << QStringList{"DBoxPort"} << 2
+                                  << "Tevox: „DBoxPort“ hat nicht die Form NAME=WERT.\nNichts "
+                                     "wurde geändert.\n";
+    }
+    void setChecksBeforeItWrites()
+    {
+        QFETCH(QStringList, assignments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        Registry registry(dir.filePath("registry.ini"));
+        registry.WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, "DBoxPort", 4000, true);
+        const QByteArray before = fileBytes(registry.filePath());
+
+        const SettingsCommands::Result result = SettingsCommands::set(assignments, registry);
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.exitCode, exitCode);
+        if (exitCode != 0) {
+            QCOMPARE(fileBytes(registry.filePath()), before);
+            return;
+        }
+        const QString listed = SettingsCommands::list(registry).output;
+        for (const QString& assignment : assignments)
+            QVERIFY2(listed.contains(assignment.section('=', 0, 0) + "=" +
+                                     assignment.section('=', 1).trimmed() + "\t"),
+                     qPrintable(listed));
+    }
+
+    void setSaysWhenTheFileCannotBeWritten()
+    {
+        QTemporaryDir dir;
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QDir(dir.path()).mkdir("registry.ini"));
+        Registry registry(dir.filePath("registry.ini"));
+        const SettingsCommands::Result result = SettingsCommands::set({"DBoxPort=4000"}, registry);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.error, "Tevox: Die Einstellungen konnten nicht in " + registry.filePath() +
+                                   " gespeichert werden.\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsCommands)
+#include "TestSettingsCommands.moc"

@@ -1,0 +1,377 @@
+#include "app/core/program/ProgramObjects.h"
+#include "app/ui/ProgramHelp.h"
+#include "app/ui/frmTevoxMain.h"
+#include "components/HelpViewer/HelpWindow.h"
+#include "trayicon/TrayShell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// Stands in for the notification area and remembers every call.
+class RecordingShell : public TrayShell
+{
+public:
+    bool notifyIcon(TrayNotify::Message message, const NotifyIconData& data) override
+    {
+        calls << qMakePair(message, data.szTip);
+        last = data;
+        return true;
+    }
+    void setForegroundWindow(QWidget*) override {}
+    bool isAvailable() const override { return available; }
+
+    QList<QPair<TrayNotify::Message, QString>> calls;
+    NotifyIconData last;
+    bool available = true;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+
+    // A command port that is free now, so test runs side by side do not meet.
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::Any, 0);
+        return probe.serverPort();
+    }
+
+    std::shared_ptr<clsZedParameterBag> settings()
+    {
+        const quint16 port = freePort();
+        auto bag = std::make_shared<clsZedParameterBag>();
+        bag->setSItem("DBoxIPAdress", "127.0.0.150:1");
+        bag->setNItem("DBoxPort", static_cast<qint16>(port));
+        bag->setSItem("TevoxSyncTime", "0");
+        return bag;
+    }
+
+private slots:
+    // The registry, and the recent list beside it, in a folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("TEVOX_REGISTRY", m_config.filePath("registry.ini").toUtf8());
+    }
+
+    void init()
+    {
+        TrayShell::install(&m_shell);
+        m_shell.calls.clear();
+        m_shell.available = true;
+    }
+    void cleanup() { TrayShell::install(nullptr); }
+
+    void startUpShowsTheTrayAndHidesTheWindow()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.windowTitle(), "Tevox 1.0.0");
+        QVERIFY(!m_shell.calls.isEmpty());
+        QCOMPARE(
+            m_shell.calls.first(),
+            qMakePair(TrayNotify::AddIcon, QString("Tevox - DBox konnte nicht erreicht werden.")));
+        for (const char* name : {"txtChannelName", "txtEPGTitle", "txtVideoPID", "txtONIDSID",
+                                 "txtEPGID", "txtAudioPID"}) {
+            auto* field = window.findChild<QLineEdit*>(name);
+            // Read-only, not disabled: the value is shown in the normal text colour.
+            QVERIFY2(field && field->isEnabled() && field->isReadOnly(), name);
+            QCOMPARE(field->palette().color(QPalette::Text),
+                     window.palette().color(QPalette::ButtonText));
+        }
+        QVERIFY(window.findChild<QPlainTextEdit*>("txtMessages")->isReadOnly());
+        auto* list = window.findChild<QTreeWidget*>("lvStateMessages");
+        QCOMPARE(list->headerItem()->text(0), "Thread");
+        QCOMPARE(list->headerItem()->text(1), "Status");
+    }
+
+    // The free space stands in the window and below the state in the tooltip; a long state
+    // gives way to it.
+    void freeSpaceInWindowAndToolTip()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        window.showTrayState("Connected", "Tevox - verbunden mit 192.168.0.10");
+        window.showFreeSpace("41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLineEdit*>("txtFreeSpace")->text(), "41,5 GB, noch 41 h");
+        QCOMPARE(window.findChild<QLabel*>("lblFreeSpace")->text(), "Frei");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h");
+        window.showTrayState("Streaming", "Tevox - Die Sendung mit dem langen Titel von Das "
+                                          "Erste wird aufgenommen.");
+        QCOMPARE(m_shell.last.szTip,
+                 "Tevox - Die Sendung mit dem langen Tit\nFrei: 41,5 GB, noch 41 h");
+        QCOMPARE(m_shell.last.szTip.size(), TrayNotify::TipFieldSize - 1);
+    }
+
+    void trayMenu()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QMenu* menu = window.findChild<QMenu*>("mnuTrayMenu");
+        QStringList captions;
+        for (QAction* action : menu->actions())
+            captions << (action->isSeparator() ? "-" : action->text());
+        QCOMPARE(captions,
+                 QStringList({"&Status anzeigen...", "&Einstellungen...", "Aufnahmeordner öffnen",
+                              "Letzte Aufnahmen", "-", "&Hilfe", "-", "&Beenden"}));
+        QCOMPARE(menu->defaultAction()->objectName(), "mnuTrayMenuShow");
+        QVERIFY(window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
+        QVERIFY(window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
+
+        // A right click opens the menu, a double click the window.
+        TrayShell::deliver(m_shell.last, TrayNotify::RightButtonUp);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonDoubleClick);
+        QTRY_VERIFY(window.isVisible());
+    }
+
+    // The list as it stands when the menu opens: a recording deleted meanwhile is gone.
+    void recentRecordingsMenu()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QFile recording(m_config.filePath("Tagesschau[01].m2p"));
+        QVERIFY(recording.open(QIODevice::WriteOnly));
+        recording.close();
+        FinishedRecording finished;
+        finished.title = "Tagesschau";
+        finished.channel = "Das Erste";
+        finished.start = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
+        finished.durationSeconds = 900;
+        finished.faults = "Kontinuitätsfehler: 2";
+        finished.files = QStringList{recording.fileName()};
+        QCOMPARE(objects.server()->recent().add(finished), QString());
+
+        QMenu* recent = window.findChild<QMenu*>("mnuTrayMenuRecent");
+        const auto shown = [recent] {
+            emit recent->aboutToShow();
+            QStringList texts;
+            for (QAction* action : recent->actions())
+                texts << action->text() + (action->isEnabled() ? "" : " (aus)");
+            return texts;
+        };
+        QCOMPARE(shown(), QStringList{"⚠ Tagesschau – Das Erste, 15.12.2026 20:00, 15 min"});
+        QCOMPARE(recent->actions().first()->toolTip(), "Kontinuitätsfehler: 2");
+        QVERIFY(recording.remove());
+        QCOMPARE(shown(), QStringList{"(keine) (aus)"});
+    }
+
+    void helpFromTheMenuAndF1_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("&Hilfe") << false;
+        QTest::newRow("F1") << true;
+    }
+    void helpFromTheMenuAndF1()
+    {
+        QFETCH(bool, byKey);
+        QTemporaryDir help;
+        QFile start(help.filePath("index.html"));
+        QVERIFY(start.open(QIODevice::WriteOnly));
+        start.write("<html><head><title>Tevox-Hilfe</title></head><body>Start</body></html>");
+        start.close();
+        goHelp = std::make_unique<HelpViewer>();
+        const auto noHelp = qScopeGuard([] { goHelp.reset(); });
+        goHelp->openHelpFile(help.path());
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        if (byKey) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            // The key goes to a control first: the window still takes it.
+            window.findChild<QPlainTextEdit*>("txtMessages")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        } else {
+            window.findChild<QAction*>("mnuTrayMenuHelp")->trigger();
+        }
+        QVERIFY(goHelp->window() && goHelp->window()->isVisible());
+        QCOMPARE(goHelp->window()->findChild<QTextBrowser*>("txtPage")->documentTitle(),
+                 "Tevox-Hilfe");
+    }
+
+    void statusWindowComesBack_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<quint32>("mouseMessage");
+        QTest::newRow("hidden, left click") << false << quint32(TrayNotify::LeftButtonUp);
+        QTest::newRow("minimised, left click") << true << quint32(TrayNotify::LeftButtonUp);
+        QTest::newRow("minimised, double click")
+            << true << quint32(TrayNotify::LeftButtonDoubleClick);
+    }
+    void statusWindowComesBack()
+    {
+        QFETCH(bool, minimised);
+        QFETCH(quint32, mouseMessage);
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        if (minimised) {
+            window.show();
+            window.setWindowState(Qt::WindowMinimized);
+        }
+        TrayShell::deliver(m_shell.last, mouseMessage);
+        QTRY_VERIFY(window.isVisible() && !window.isMinimized());
+        QVERIFY(!window.findChild<QMenu*>("mnuTrayMenu")->isVisible());
+
+        // "Status anzeigen..." restores a minimised window too.
+        window.setWindowState(Qt::WindowMinimized);
+        window.findChild<QAction*>("mnuTrayMenuShow")->trigger();
+        QVERIFY(window.isVisible() && !window.isMinimized());
+    }
+
+    void withoutTrayTheWindowIsTheWayOut()
+    {
+        m_shell.available = false;
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QVERIFY(window.isVisible());
+        QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
+        window.close();
+        QCOMPARE(unloaded.size(), 1);
+    }
+
+    void quittingDuringARecordingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("unloads");
+        QTest::newRow("Nein") << "&Nein" << 0;
+        QTest::newRow("Ja") << "&Ja" << 1;
+    }
+    void quittingDuringARecordingAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, unloads);
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        emit goEngine()->ConnectionStateChanged(TevoxEngine10::Streaming);
+        QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        window.findChild<QAction*>("mnuTrayMenuClose")->trigger();
+        QCOMPARE(question, "Eine Aufnahme läuft. Trotzdem beenden?");
+        QCOMPARE(unloaded.size(), unloads);
+    }
+
+    void valuesReadableInTheUsersFont_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("small") << 8;
+        QTest::newRow("large") << 16;
+    }
+    void valuesReadableInTheUsersFont()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        QFont userFont = before;
+        userFont.setPointSize(pointSize);
+        QApplication::setFont(userFont);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.closeSplash();
+        QCOMPARE(window.font().pointSize(), pointSize);
+
+        const QString epgId = "309903955495366031";
+        window.showProgramme({"Das Erste", "Tagesschau", epgId, "0085/006e", "0065", "0066"});
+        for (auto* field : window.findChildren<QLineEdit*>()) {
+            // The whole line of text fits the box's height, and its caption does not cover it.
+            QVERIFY2(field->height() >= field->fontMetrics().height(),
+                     qPrintable(field->objectName()));
+            auto* label = field->parentWidget()->childAt(field->x() + 1, field->y() + 1);
+            if (auto* caption = qobject_cast<QLabel*>(label))
+                QVERIFY2(caption->geometry().right() < field->x() + field->textMargins().left(),
+                         qPrintable(field->objectName()));
+        }
+        // A value longer than its box can be read in full.
+        QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), epgId);
+        window.clearStatus();
+        QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), QString());
+    }
+
+    void problemHasItsOwnPicture()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        window.showTrayState("Problem", "Tevox - Port 4000 ist belegt");
+        const QImage problem = m_shell.last.hIcon.pixmap(16, 16).toImage();
+        for (const char* other : {"Disconnected", "Connected", "Streaming"}) {
+            window.showTrayState(other, "Tevox");
+            QVERIFY2(m_shell.last.hIcon.pixmap(16, 16).toImage() != problem, other);
+        }
+        QCOMPARE(m_shell.calls.last().first, TrayNotify::ModifyIcon);
+    }
+
+    void closeBoxOnlyHidesAndQuittingRemovesTheIcon()
+    {
+        ProgramObjects objects(settings());
+        auto* window = new frmTevoxMain(objects);
+        window->InitMainWindow();
+        window->closeSplash();
+        QSignalSpy unloaded(window, &frmTevoxMain::Unloaded);
+        window->show();
+        QVERIFY(!window->close());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(unloaded.size(), 0);
+
+        window->findChild<QAction*>("mnuTrayMenuClose")->trigger();
+        QCOMPARE(unloaded.size(), 1);
+        delete window;
+        QCOMPARE(m_shell.calls.last().first, TrayNotify::DeleteIcon);
+    }
+
+private:
+    RecordingShell m_shell;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
