@@ -45,12 +45,12 @@ void CaptureWorker::streamStarted()
     }
 }
 
-void CaptureWorker::packet(const std::uint8_t* packet)
+void CaptureWorker::packet(TsPacket packet)
 {
-    PidChannel* channel = m_channelOfPid[((packet[1] & 0x1F) << 8) | packet[2]];
+    PidChannel* channel = m_channelOfPid[packet.pid()];
     if (!channel)
         return;
-    if (packet[1] & 0x80) {
+    if (packet.transportError()) {
         ++m_transportErrors;
         return;
     }
@@ -61,13 +61,10 @@ void CaptureWorker::packet(const std::uint8_t* packet)
     const bool lost = order == ContinuityCheck::Result::Lost;
     if (lost)
         ++channel->lostRuns;
-    int payload = 4;
-    if (packet[3] & 0x20)
-        payload += 1 + packet[4];
-    if (payload >= TsResync::PacketSize)
+    if (packet.payloadSize() == 0)
         return;
-    if (auto unit = channel->assembler.push(packet + payload, TsResync::PacketSize - payload,
-                                            packet[1] & 0x40, lost))
+    if (auto unit = channel->assembler.push(packet.payload(), packet.payloadSize(),
+                                            packet.unitStart(), lost))
         unitDone(*channel, std::move(*unit));
 }
 

@@ -47,7 +47,7 @@ private:
     };
 
     void streamStarted() override;
-    void packet(const std::uint8_t* packet) override;
+    void packet(TsPacket packet) override;
     void interrupted(StreamReceiver::Interruption why, const QString& detail, int retryMs) override;
 
     void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
