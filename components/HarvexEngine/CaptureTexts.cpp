@@ -199,6 +199,11 @@ QString muxerError(int code)
     return QStringLiteral("Fehler im Multiplexer (FFmpeg-Fehler %1)").arg(code);
 }
 
+QString muxerNotFinished(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Programmstrom %1 nicht sauber abgeschlossen: %2").arg(path, reason);
+}
+
 QString noDataReceived(const QString& path)
 {
     return QStringLiteral("Keine Daten empfangen: %1 wurde nicht angelegt").arg(path);

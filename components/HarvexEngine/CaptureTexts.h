@@ -44,6 +44,7 @@ QString nextPartTaken(const QString& taken, const QString& current);
 QString unitRefused(int pid, const QString& reason);
 // An FFmpeg error code as a reason (FFmpeg's own texts are English).
 QString muxerError(int code);
+QString muxerNotFinished(const QString& path, const QString& reason);
 QString noDataReceived(const QString& path);
 QString timestampsUnusable(qint64 waitingBytes);
 QString summary(const CaptureResult& result);

@@ -36,11 +36,17 @@ public:
     QString stateText() const override;
 
 private:
-    bool openMuxer();
+    // FFmpeg's result: 0, or a negative error after which no muxer is kept.
+    int openMuxer();
+    int declareStream(const StreamFormat& format);
+    int attachOutput();
+    void openMuxerOrStop();
     void closeMuxer();
+    void freeMuxer();
     void restartMuxer();
     void startNextPart();
     void writeFailed();
+    void stopWriting(const QString& reason);
     static int writeToFile(void* opaque, std::uint8_t* data, int size);
 
     QString m_path;
