@@ -45,12 +45,12 @@ void CaptureWorker::streamStarted()
     }
 }
 
-void CaptureWorker::packet(const std::uint8_t* packet)
+void CaptureWorker::packet(TsPacket packet)
 {
-    PidChannel* channel = m_channelOfPid[((packet[1] & 0x1F) << 8) | packet[2]];
+    PidChannel* channel = m_channelOfPid[packet.pid()];
     if (!channel)
         return;
-    if (packet[1] & 0x80) {
+    if (packet.transportError()) {
         ++m_transportErrors;
         return;
     }
@@ -61,13 +61,10 @@ void CaptureWorker::packet(const std::uint8_t* packet)
     const bool lost = order == ContinuityCheck::Result::Lost;
     if (lost)
         ++channel->lostRuns;
-    int payload = 4;
-    if (packet[3] & 0x20)
-        payload += 1 + packet[4];
-    if (payload >= TsResync::PacketSize)
+    if (packet.payloadSize() == 0)
         return;
-    if (auto unit = channel->assembler.push(packet + payload, TsResync::PacketSize - payload,
-                                            packet[1] & 0x40, lost))
+    if (auto unit = channel->assembler.push(packet.payload(), packet.payloadSize(),
+                                            packet.unitStart(), lost))
         unitDone(*channel, std::move(*unit));
 }
 
@@ -195,14 +192,26 @@ void CaptureWorker::finish()
     m_start.finish();
     m_output.finish();
     reportFaults();
-    qint64 lostRuns = 0;
-    for (const auto& channel : m_channels)
-        lostRuns += channel->lostRuns;
     m_reports.finalState(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
     m_reports.finalState(CaptureTexts::WriteThread,
                          m_output.failed() ? CaptureTexts::writeStopped()
                                            : CaptureTexts::writeEnded(m_output.bytesWritten()));
-    m_reports.message(CaptureTexts::summary(m_start.playTicks(), m_output.bytesWritten(),
-                                            m_output.fileCount(), lostRuns,
-                                            m_receiver.skippedBytes(), m_interruptions));
+    const CaptureResult done = result();
+    m_reports.message(CaptureTexts::summary(done));
+    m_reports.finished(done);
+}
+
+CaptureResult CaptureWorker::result() const
+{
+    CaptureResult done;
+    done.playTicks = m_start.playTicks();
+    done.bytesWritten = m_output.bytesWritten();
+    done.files = m_output.files();
+    for (const auto& channel : m_channels)
+        done.continuityErrorsByPid.append({channel->pid, channel->lostRuns});
+    done.garbageBytes = m_receiver.skippedBytes();
+    done.transportErrorPackets = m_transportErrors;
+    done.interruptions = m_interruptions;
+    done.writeFailed = m_output.failed();
+    return done;
 }

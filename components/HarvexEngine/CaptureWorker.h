@@ -3,6 +3,7 @@
 #include "CaptureOutput.h"
 #include "CaptureReports.h"
 #include "CaptureRequest.h"
+#include "CaptureResult.h"
 #include "ContinuityCheck.h"
 #include "PesAssembler.h"
 #include "PidSilenceWatch.h"
@@ -46,7 +47,7 @@ private:
     };
 
     void streamStarted() override;
-    void packet(const std::uint8_t* packet) override;
+    void packet(TsPacket packet) override;
     void interrupted(StreamReceiver::Interruption why, const QString& detail, int retryMs) override;
 
     void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
@@ -54,6 +55,7 @@ private:
     void watchData();
     void reportFaults();
     void reportStates();
+    CaptureResult result() const;
 
     const CaptureRequest& m_request;
     CaptureOutput& m_output;

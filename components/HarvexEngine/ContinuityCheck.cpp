@@ -1,11 +1,11 @@
 #include "ContinuityCheck.h"
 
-ContinuityCheck::Result ContinuityCheck::check(const std::uint8_t* packet)
+ContinuityCheck::Result ContinuityCheck::check(TsPacket packet)
 {
-    if (!(packet[3] & 0x10))
+    if (!packet.hasPayload())
         return Result::NoPayload;
-    const int counter = packet[3] & 0x0F;
-    const bool announced = (packet[3] & 0x20) && packet[4] > 0 && (packet[5] & 0x80);
+    const int counter = packet.continuityCounter();
+    const bool announced = packet.discontinuity();
     const int last = m_last;
     m_last = counter;
     if (last < 0 || announced || counter == ((last + 1) & 0x0F)) {

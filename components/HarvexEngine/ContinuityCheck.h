@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "TsPacket.h"
 
 // Continuity counter accounting of one PID: a packet repeated once is a legal duplicate, any other
 // jump not announced by the discontinuity indicator means packets were lost.
@@ -15,7 +15,7 @@ public:
         NoPayload
     };
 
-    Result check(const std::uint8_t* packet);
+    Result check(TsPacket packet);
     void restart() { m_last = -1; }
 
 private:

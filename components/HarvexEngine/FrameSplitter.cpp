@@ -32,7 +32,8 @@ FrameSplitter::~FrameSplitter()
 
 void FrameSplitter::openParser()
 {
-    m_parser = av_parser_init(codecOf(m_format));
+    // Without a codec context (no memory) the parser has nothing to work in.
+    m_parser = m_codec ? av_parser_init(codecOf(m_format)) : nullptr;
 }
 
 void FrameSplitter::closeParser()

@@ -1,14 +1,10 @@
 #include "PesHeader.h"
 
-namespace {
-
-std::int64_t timestamp(const std::uint8_t* p)
+std::int64_t PesHeader::timestamp(const std::uint8_t* field)
 {
-    return (std::int64_t(p[0] & 0x0E) << 29) | (std::int64_t(p[1]) << 22) |
-           (std::int64_t(p[2] & 0xFE) << 14) | (std::int64_t(p[3]) << 7) | (p[4] >> 1);
+    return (std::int64_t(field[0] & 0x0E) << 29) | (std::int64_t(field[1]) << 22) |
+           (std::int64_t(field[2] & 0xFE) << 14) | (std::int64_t(field[3]) << 7) | (field[4] >> 1);
 }
-
-} // namespace
 
 bool PesHeader::parse(const std::uint8_t* data, int size)
 {
@@ -21,10 +17,11 @@ bool PesHeader::parse(const std::uint8_t* data, int size)
     const int timestampBytes = flags == 3 ? 10 : flags == 2 ? 5 : 0;
     if (flags == 1 || timestampBytes > headerDataLength || headerLength > size)
         return false;
+    // A PES whose length does not hold its own header is broken.
     const int pesLength = (data[4] << 8) | data[5];
-    payloadLength = pesLength == 0 ? -1 : pesLength - 3 - headerDataLength;
-    if (payloadLength < -1)
+    if (pesLength != 0 && pesLength < 3 + headerDataLength)
         return false;
+    payloadLength = pesLength == 0 ? -1 : pesLength - 3 - headerDataLength;
     hasPts = flags & 2;
     if (hasPts) {
         pts = timestamp(data + 9);

@@ -14,4 +14,6 @@ struct PesHeader
 
     // False when the data does not start with a whole PES header of that syntax.
     bool parse(const std::uint8_t* data, int size);
+    // A PTS or DTS field: 33 bits in 5 bytes, with marker bits between.
+    static std::int64_t timestamp(const std::uint8_t* field);
 };

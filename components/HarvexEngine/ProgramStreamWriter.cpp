@@ -12,6 +12,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace {
@@ -27,8 +29,7 @@ constexpr qint64 MaxMuxerBytes = 32 * 1024 * 1024;
 
 ProgramStreamWriter::ProgramStreamWriter(const QString& path, qint64 splitBytes,
                                          ReportSink& reports)
-    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0),
-      m_packet(av_packet_alloc())
+    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0)
 {
 }
 
@@ -65,8 +66,7 @@ void ProgramStreamWriter::begin(const QList<StreamFormat>& streams)
     }
     if (m_videoPid == 0)
         m_partStart.withoutVideo();
-    if (!openMuxer())
-        writeFailed();
+    openMuxerOrStop();
 }
 
 void ProgramStreamWriter::addStream(const StreamFormat& stream, std::int64_t)
@@ -81,44 +81,87 @@ void ProgramStreamWriter::restartMuxer()
 {
     // The muxer writes out all it holds; the new one declares every stream again.
     closeMuxer();
-    if (!m_file->failed() && !openMuxer())
-        writeFailed();
+    if (!m_file->failed())
+        openMuxerOrStop();
 }
 
-bool ProgramStreamWriter::openMuxer()
+void ProgramStreamWriter::openMuxerOrStop()
+{
+    if (const int error = openMuxer(); error < 0)
+        stopWriting(CaptureTexts::muxerError(error));
+}
+
+int ProgramStreamWriter::openMuxer()
 {
     m_bytesToMuxer = 0;
     m_bytesFromMuxer = 0;
-    if (avformat_alloc_output_context2(&m_muxer, nullptr, "vob", nullptr) < 0)
-        return false;
+    if (!m_packet)
+        m_packet.reset(av_packet_alloc());
+    if (!m_packet)
+        return AVERROR(ENOMEM);
+    int result = avformat_alloc_output_context2(&m_muxer, nullptr, "vob", nullptr);
+    if (result < 0)
+        return result;
     for (const StreamFormat& format : std::as_const(m_streams)) {
-        AVStream* stream = avformat_new_stream(m_muxer, nullptr);
-        AVCodecParameters* codec = stream->codecpar;
-        codec->codec_type = format.isVideo() ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
-        codec->codec_id = codecOf(format);
-        codec->bit_rate = format.bitRate;
-        codec->width = format.width;
-        codec->height = format.height;
-        codec->sample_rate = format.sampleRate;
-        stream->time_base = AVRational{1, 90000};
-        if (format.isVideo() && format.videoBufferBytes > 0) {
-            size_t size = 0;
-            AVCPBProperties* buffer = av_cpb_properties_alloc(&size);
-            buffer->buffer_size = format.videoBufferBytes * 8;
-            buffer->max_bitrate = format.bitRate;
-            av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES,
-                                    reinterpret_cast<std::uint8_t*>(buffer), size);
-        }
+        if (result = declareStream(format); result < 0)
+            break;
     }
     // The muxer paces its clock by the mux rate it derives from the declared bit rates; a
     // broadcast above its declaration would make it queue without end. Declaring more is harmless.
-    av_opt_set_int(m_muxer->priv_data, "muxrate", MuxRate, 0);
+    if (result >= 0)
+        result = av_opt_set_int(m_muxer->priv_data, "muxrate", MuxRate, 0);
+    if (result >= 0)
+        result = attachOutput();
+    if (result >= 0)
+        result = avformat_write_header(m_muxer, nullptr);
+    // A muxer whose header failed is not used again: no trailer after it.
+    if (result < 0)
+        freeMuxer();
+    return result;
+}
+
+int ProgramStreamWriter::declareStream(const StreamFormat& format)
+{
+    AVStream* stream = avformat_new_stream(m_muxer, nullptr);
+    if (!stream)
+        return AVERROR(ENOMEM);
+    AVCodecParameters* codec = stream->codecpar;
+    codec->codec_type = format.isVideo() ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+    codec->codec_id = codecOf(format);
+    codec->bit_rate = format.bitRate;
+    codec->width = format.width;
+    codec->height = format.height;
+    codec->sample_rate = format.sampleRate;
+    stream->time_base = AVRational{1, 90000};
+    if (!format.isVideo() || format.videoBufferBytes <= 0)
+        return 0;
+    size_t size = 0;
+    AVCPBProperties* buffer = av_cpb_properties_alloc(&size);
+    if (!buffer)
+        return AVERROR(ENOMEM);
+    buffer->buffer_size = format.videoBufferBytes * 8;
+    buffer->max_bitrate = format.bitRate;
+    const int result = av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES,
+                                               reinterpret_cast<std::uint8_t*>(buffer), size);
+    if (result < 0)
+        av_free(buffer); // taken over only on success
+    return result;
+}
+
+int ProgramStreamWriter::attachOutput()
+{
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(AvioBufferSize));
+    if (!buffer)
+        return AVERROR(ENOMEM);
     m_muxer->pb =
         avio_alloc_context(buffer, AvioBufferSize, 1, this, nullptr, writeToFile, nullptr);
+    if (!m_muxer->pb) {
+        av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
     // Without it the muxer empties the buffer after every pack: many small writes.
     m_muxer->pb->min_packet_size = AvioBufferSize;
-    return avformat_write_header(m_muxer, nullptr) >= 0;
+    return 0;
 }
 
 int ProgramStreamWriter::writeToFile(void* opaque, std::uint8_t* data, int size)
@@ -134,7 +177,16 @@ void ProgramStreamWriter::closeMuxer()
 {
     if (!m_muxer)
         return;
-    av_write_trailer(m_muxer);
+    const int result = av_write_trailer(m_muxer);
+    freeMuxer();
+    // A failed write is the file's to tell.
+    if (result < 0 && !m_file->failed())
+        m_reports.message(
+            CaptureTexts::muxerNotFinished(m_file->path(), CaptureTexts::muxerError(result)));
+}
+
+void ProgramStreamWriter::freeMuxer()
+{
     if (m_muxer->pb) {
         av_freep(&m_muxer->pb->buffer);
         avio_context_free(&m_muxer->pb);
@@ -210,17 +262,23 @@ void ProgramStreamWriter::startNextPart()
     ++m_part;
     m_framesInPart = 0;
     m_reports.message(CaptureTexts::fileCreated(m_file->path()));
-    if (!openMuxer())
-        writeFailed();
+    openMuxerOrStop();
 }
 
 void ProgramStreamWriter::writeFailed()
+{
+    stopWriting(m_file->errorString());
+}
+
+void ProgramStreamWriter::stopWriting(const QString& reason)
 {
     m_failed = true;
     closeMuxer();
     m_file->close();
     endAfterLastWholePicture(m_file->path());
-    m_reports.message(CaptureTexts::writeFailed(m_file->path(), m_file->errorString()));
+    // The cut shortened the file behind its writer's back.
+    m_failedPartBytes = QFileInfo(m_file->path()).size();
+    m_reports.message(CaptureTexts::writeFailed(m_file->path(), reason));
 }
 
 void ProgramStreamWriter::flush()
@@ -251,7 +309,17 @@ void ProgramStreamWriter::finish()
 
 qint64 ProgramStreamWriter::bytesWritten() const
 {
+    if (m_failed)
+        return m_earlierParts + m_failedPartBytes;
     return m_earlierParts + (m_file && !m_discarded ? m_file->size() : 0);
+}
+
+QStringList ProgramStreamWriter::files() const
+{
+    QStringList parts;
+    for (int part = 1; part <= (m_discarded ? m_part - 1 : m_part); ++part)
+        parts.append(HarvexCapture::partPath(m_path, part));
+    return parts;
 }
 
 QString ProgramStreamWriter::stateText() const

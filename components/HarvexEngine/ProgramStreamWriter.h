@@ -32,15 +32,21 @@ public:
 
     bool failed() const override { return m_failed; }
     qint64 bytesWritten() const override;
-    int fileCount() const override { return m_discarded ? m_part - 1 : m_part; }
+    QStringList files() const override;
     QString stateText() const override;
 
 private:
-    bool openMuxer();
+    // FFmpeg's result: 0, or a negative error after which no muxer is kept.
+    int openMuxer();
+    int declareStream(const StreamFormat& format);
+    int attachOutput();
+    void openMuxerOrStop();
     void closeMuxer();
+    void freeMuxer();
     void restartMuxer();
     void startNextPart();
     void writeFailed();
+    void stopWriting(const QString& reason);
     static int writeToFile(void* opaque, std::uint8_t* data, int size);
 
     QString m_path;
@@ -56,6 +62,7 @@ private:
     qint64 m_framesInPart = 0;
     bool m_restartPending = false;
     bool m_discarded = false;
+    qint64 m_failedPartBytes = 0;
     bool m_overflowReported = false;
     qint64 m_bytesToMuxer = 0; // since it was opened
     qint64 m_bytesFromMuxer = 0;

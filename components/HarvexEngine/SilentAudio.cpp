@@ -33,6 +33,8 @@ QByteArray silentAudioFrames(const StreamFormat& format, int count)
     if (!encoder || count <= 0 || format.sampleRate <= 0)
         return {};
     std::unique_ptr<AVCodecContext, CodecFree> codec(avcodec_alloc_context3(encoder));
+    if (!codec)
+        return {};
     codec->sample_rate = format.sampleRate;
     codec->bit_rate = format.bitRate;
     codec->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
@@ -40,6 +42,8 @@ QByteArray silentAudioFrames(const StreamFormat& format, int count)
     if (avcodec_open2(codec.get(), encoder, nullptr) < 0)
         return {};
     std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    if (!frame)
+        return {};
     frame->nb_samples = codec->frame_size;
     frame->format = codec->sample_fmt;
     frame->sample_rate = codec->sample_rate;
@@ -49,6 +53,8 @@ QByteArray silentAudioFrames(const StreamFormat& format, int count)
     av_samples_set_silence(frame->extended_data, 0, frame->nb_samples, codec->ch_layout.nb_channels,
                            codec->sample_fmt);
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    if (!packet)
+        return {};
     QByteArray frames;
     int made = 0;
     // The encoder may hold a frame or two back: silence goes in until enough came out.

@@ -8,8 +8,9 @@ namespace {
 // with is sent in the reader's time. Reads of a quarter of this cost a fifth more CPU per byte
 // from a fast sender.
 constexpr std::size_t ReadSize = 1024 * 1024;
-constexpr std::uint8_t SyncByte = 0x47;
-constexpr std::size_t LockSpan = 2 * TsResync::PacketSize + 1; // three sync bytes
+constexpr std::size_t PacketSize = TsPacket::Size;
+constexpr std::uint8_t SyncByte = TsPacket::SyncByte;
+constexpr std::size_t LockSpan = 2 * PacketSize + 1; // three sync bytes
 
 } // namespace
 
@@ -37,7 +38,7 @@ void TsResync::commit(std::size_t bytes, PacketSink& sink)
             if (m_filled - at < PacketSize)
                 break;
             if (data[at] == SyncByte) {
-                sink.packet(data + at);
+                sink.packet(TsPacket(data + at));
                 at += PacketSize;
                 continue;
             }

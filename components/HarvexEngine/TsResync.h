@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TsPacket.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,13 +12,11 @@
 class TsResync
 {
 public:
-    static constexpr int PacketSize = 188;
-
     class PacketSink
     {
     public:
         virtual ~PacketSink() = default;
-        virtual void packet(const std::uint8_t* packet) = 0;
+        virtual void packet(TsPacket packet) = 0;
     };
 
     TsResync();

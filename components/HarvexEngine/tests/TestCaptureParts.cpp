@@ -1,3 +1,5 @@
+#include "StreamBytes.h"
+
 #include "ZedBasicObjects/ComError.h"
 #include "components/HarvexEngine/CaptureRequest.h"
 #include "components/HarvexEngine/HarvexCapture.h"
@@ -33,21 +35,13 @@ QByteArray packets(int count, int garbageBefore, int garbage)
 struct Collector : TsResync::PacketSink
 {
     QList<int> numbers;
-    void packet(const std::uint8_t* packet) override { numbers.append(packet[4]); }
+    void packet(TsPacket packet) override { numbers.append(packet.bytes()[4]); }
 };
 
 // A PES start with PTS (and DTS when given) followed by `payload`, in one TS payload.
 QByteArray pesStart(std::int64_t pts, const QByteArray& payload, int pesLength = 0)
 {
-    QByteArray pes("\x00\x00\x01\xE0\x00\x00\x80\x80\x05", 9);
-    pes[4] = char(pesLength >> 8);
-    pes[5] = char(pesLength);
-    pes.append(char(0x21 | ((pts >> 29) & 0x0E)));
-    pes.append(char(pts >> 22));
-    pes.append(char(((pts >> 14) & 0xFE) | 1));
-    pes.append(char(pts >> 7));
-    pes.append(char(((pts << 1) & 0xFE) | 1));
-    return pes + payload;
+    return StreamBytes::pesHeader(0xE0, pts, {}, pesLength) + payload;
 }
 
 std::optional<PesAssembler::Unit> feed(PesAssembler& assembler, const QByteArray& payload,

@@ -1,5 +1,8 @@
 #include "CaptureFixture.h"
+#include "StreamBytes.h"
 #include "TimingProbe.h"
+
+#include "components/HarvexEngine/TsPacket.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,13 +71,7 @@ QByteArray hostileStream(int pictures, const QList<QByteArray>& audio)
         for (; audioPacket < audio.size() * (i + 1) / pictures; ++audioPacket)
             stream.append(audio[audioPacket]);
         const std::int64_t pts = 90000 + i;
-        QByteArray pes("\x00\x00\x01\xE0\x00\x00\x80\x80\x05", 9);
-        pes.append(char(0x21 | ((pts >> 29) & 0x0E)));
-        pes.append(char(pts >> 22));
-        pes.append(char(((pts >> 14) & 0xFE) | 1));
-        pes.append(char(pts >> 7));
-        pes.append(char(((pts << 1) & 0xFE) | 1));
-        pes.append(picture);
+        const QByteArray pes = StreamBytes::pesHeader(0xE0, pts) + picture;
         for (qsizetype at = 0; at < pes.size(); at += 184) {
             const QByteArray chunk = pes.mid(at, 184);
             QByteArray packet("\x47\x00\x65\x10", 4);
@@ -360,7 +357,7 @@ void TestCaptureTiming::hostileStreamStaysBounded()
     QVERIFY(sound.open(QIODevice::ReadOnly));
     QList<QByteArray> audio;
     for (QByteArray packet = sound.read(188); packet.size() == 188; packet = sound.read(188)) {
-        if ((((uchar(packet[1]) & 0x1F) << 8) | uchar(packet[2])) == 0x66)
+        if (TsPacket(reinterpret_cast<const std::uint8_t*>(packet.constData())).pid() == 0x66)
             audio.append(packet);
     }
     const QString source = m_dir.filePath("hostile.ts");

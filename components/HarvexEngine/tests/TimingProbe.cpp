@@ -1,5 +1,7 @@
 #include "TimingProbe.h"
 
+#include "components/HarvexEngine/PesHeader.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -187,9 +189,8 @@ AudioPes audioPes(const QByteArray& data, int streamId)
             // Private stream 1 puts four bytes before the AC3 frames.
             const qsizetype payload = at + 9 + byte(at + 8) + (code == 0xBD ? 4 : 0);
             if (byte(at + 7) & 0x80) {
-                const std::int64_t pts = (std::int64_t((byte(at + 9) >> 1) & 7) << 30) |
-                                         (byte(at + 10) << 22) | ((byte(at + 11) >> 1) << 15) |
-                                         (byte(at + 12) << 7) | (byte(at + 13) >> 1);
+                const std::int64_t pts = PesHeader::timestamp(
+                    reinterpret_cast<const std::uint8_t*>(data.constData() + at + 9));
                 result.stamps.append({result.payload.size(), pts});
             }
             result.payload.append(data.mid(payload, end - payload));
