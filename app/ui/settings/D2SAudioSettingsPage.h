@@ -1,12 +1,16 @@
 #pragma once
 
+#include "D2SField.h"
+
 #include <QGroupBox>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class D2SAudioSettingsPage;
 }
+class D2SSettingsFiles;
 
 // The page "Encoder Audio Einstellungen": audio mode, audio bitrate and resampling to 44.1 kHz.
 class D2SAudioSettingsPage : public QGroupBox
@@ -17,6 +21,10 @@ public:
     explicit D2SAudioSettingsPage(QWidget* parent = nullptr);
     ~D2SAudioSettingsPage() override;
 
+    void load(const D2SSettingsFiles& files);
+    void store(D2SSettingsFiles& files) const;
+
 private:
     std::unique_ptr<Ui::D2SAudioSettingsPage> m_ui;
+    std::vector<D2SField> m_fields;
 };

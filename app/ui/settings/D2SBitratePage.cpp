@@ -1,10 +1,14 @@
 #include "D2SBitratePage.h"
 
+#include "D2SSettingsFiles.h"
 #include "ui_D2SBitratePage.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+using D2SSettingsTable::Row;
+using D2SSettingsTable::settingsRow;
 
 namespace {
 
@@ -16,7 +20,8 @@ struct Cell
     {
         Label,
         ShownBound, // display only
-        Field,
+        UpperBound,
+        CdCount,
         CdSize
     } kind;
     const char* text;
@@ -25,9 +30,20 @@ struct Cell
 
 constexpr Cell cdRow[] = {
     {Cell::Label, "Zwischen", 0}, {Cell::ShownBound, "txtZW"},       {Cell::Label, "und", 6},
-    {Cell::Field, "txtUnd"},      {Cell::Label, "Minuten", 12},      {Cell::Label, "Benutze", 18},
-    {Cell::Field, "txtCD"},       {Cell::Label, "CD(s) Größe:", 24}, {Cell::CdSize, "comCDSize"},
+    {Cell::UpperBound, "txtUnd"}, {Cell::Label, "Minuten", 12},      {Cell::Label, "Benutze", 18},
+    {Cell::CdCount, "txtCD"},     {Cell::Label, "CD(s) Größe:", 24}, {Cell::CdSize, "comCDSize"},
 };
+
+// The keys of the CD table's fields, row by row.
+constexpr const Row* upperBoundRows[] = {&settingsRow("MinsHigh1"), &settingsRow("MinsHigh2"),
+                                         &settingsRow("MinsHigh3"), &settingsRow("MinsHigh4"),
+                                         &settingsRow("MinsHigh5")};
+constexpr const Row* cdCountRows[] = {&settingsRow("NumCd1"), &settingsRow("NumCd2"),
+                                      &settingsRow("NumCd3"), &settingsRow("NumCd4"),
+                                      &settingsRow("NumCd5"), &settingsRow("NumCd6")};
+constexpr const Row* cdSizeRows[] = {&settingsRow("CDSize 1"), &settingsRow("CDSize 2"),
+                                     &settingsRow("CDSize 3"), &settingsRow("CDSize 4"),
+                                     &settingsRow("CDSize 5"), &settingsRow("CDSize 6")};
 
 constexpr int LabelsPerRow = 5;
 constexpr int CdSizes[] = {740, 800};
@@ -54,9 +70,31 @@ D2SBitratePage::D2SBitratePage(QWidget* parent)
     m_ui->setupUi(this);
     buildCdTable();
     RefreshMinuteRanges();
+    m_fields = {
+        {settingsRow("MaxBitrate"), m_ui->txtMaxBitrate},
+        {settingsRow("MinBitrate"), m_ui->txtMinBitrate},
+        {settingsRow("MaxAvg"), m_ui->txtMaxAvg},
+        {settingsRow("MinAvg"), m_ui->txtMinAvg},
+    };
+    for (int row = 0; row < CdRows - 1; ++row)
+        m_fields.emplace_back(*upperBoundRows[row], m_upperBounds[row]);
+    for (int row = 0; row < CdRows; ++row)
+        m_fields.emplace_back(*cdCountRows[row], m_cdCounts[row]);
+    for (int row = 0; row < CdRows; ++row)
+        m_fields.emplace_back(*cdSizeRows[row], m_cdSizes[row]);
 }
 
 D2SBitratePage::~D2SBitratePage() = default;
+
+void D2SBitratePage::load(const D2SSettingsFiles& files)
+{
+    loadFields(m_fields, files);
+}
+
+void D2SBitratePage::store(D2SSettingsFiles& files) const
+{
+    storeFields(m_fields, files);
+}
 
 void D2SBitratePage::buildCdTable()
 {
@@ -81,6 +119,7 @@ void D2SBitratePage::buildCdTable()
                 sizes->setInsertPolicy(QComboBox::NoInsert);
                 for (int size : CdSizes)
                     sizes->addItem(QString::number(size), size);
+                m_cdSizes << sizes;
                 control = sizes;
             } else {
                 auto* field = new QLineEdit(this);
@@ -88,8 +127,10 @@ void D2SBitratePage::buildCdTable()
                 if (cell.kind == Cell::ShownBound) {
                     makeDisplayOnly(field);
                     m_lowerBounds << field;
-                } else if (name.startsWith(u"txtUnd")) {
+                } else if (cell.kind == Cell::UpperBound) {
                     m_upperBounds << field;
+                } else {
+                    m_cdCounts << field;
                 }
                 control = field;
             }

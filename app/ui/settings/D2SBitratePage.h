@@ -1,12 +1,17 @@
 #pragma once
 
+#include "D2SField.h"
+
 #include <QGroupBox>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class D2SBitratePage;
 }
+class D2SSettingsFiles;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -22,6 +27,10 @@ public:
     explicit D2SBitratePage(QWidget* parent = nullptr);
     ~D2SBitratePage() override;
 
+    // The limits, then the CD table row by row; each upper bound refreshes the table.
+    void load(const D2SSettingsFiles& files);
+    void store(D2SSettingsFiles& files) const;
+
     // The row labels, elements 0 to 29 of the label array Label33.
     const QList<QLabel*>& Label33() const { return m_label33; }
 
@@ -35,4 +44,7 @@ private:
     QList<QLabel*> m_label33;
     QList<QLineEdit*> m_lowerBounds; // txtZW1 … txtZW6
     QList<QLineEdit*> m_upperBounds; // txtUnd1 … txtUnd6
+    QList<QLineEdit*> m_cdCounts;    // txtCD1 … txtCD6
+    QList<QComboBox*> m_cdSizes;     // comCDSize1 … comCDSize6
+    std::vector<D2SField> m_fields;
 };

@@ -1,7 +1,9 @@
 #include "D2SVideoSettingsPage.h"
 
 #include "ChoiceList.h"
+#include "D2SSettingsFiles.h"
 #include "FilePicker.h"
+#include "app/core/encoder/basTevoxD2s.h"
 #include "ui_D2SVideoSettingsPage.h"
 
 namespace {
@@ -19,6 +21,8 @@ const char* const frameTag = "tag";
 
 } // namespace
 
+using namespace D2SSettingsTable;
+
 D2SVideoSettingsPage::D2SVideoSettingsPage(QWidget* parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::D2SVideoSettingsPage>())
 {
@@ -26,8 +30,10 @@ D2SVideoSettingsPage::D2SVideoSettingsPage(QWidget* parent)
     fillChoiceList(m_ui->comAspectRate, aspectRatios);
     fillChoiceList(m_ui->comRateControl, rateControlModes);
     fillChoiceList(m_ui->comMotion, motionPrecisions);
-    m_ui->optEncoder_0->setProperty(frameTag, QStringLiteral("frmD2SCCESettings"));
-    m_ui->optEncoder_1->setProperty(frameTag, QStringLiteral("frmD2STMPGSettings"));
+    m_ui->optEncoder_0->setProperty(frameTag,
+                                    QVariant::fromValue<QWidget*>(m_ui->frmD2SCCESettings));
+    m_ui->optEncoder_1->setProperty(frameTag,
+                                    QVariant::fromValue<QWidget*>(m_ui->frmD2STMPGSettings));
     for (int index = 0; auto* button : {m_ui->optEncoder_0, m_ui->optEncoder_1})
         m_ui->optEncoder->setId(button, index++);
     for (int index = 0; auto* button : {m_ui->optCCEVEM_0, m_ui->optCCEVEM_1, m_ui->optCCEVEM_2})
@@ -45,6 +51,17 @@ D2SVideoSettingsPage::D2SVideoSettingsPage(QWidget* parent)
                                      fontMetrics().height());
     m_ui->layCCE->setColumnStretch(2, 1);
     ShowOptionFrames();
+    m_fields = {
+        {settingsRow("Use CCE"), m_ui->optEncoder_0},
+        {settingsRow("Use TMPGEnc"), m_ui->optEncoder_1},
+        {settingsRow("CCE Safe Mode"), m_ui->chkSafeMode},
+        {settingsRow("CBR"), m_ui->optCCEVEM_0},
+        {settingsRow("One Pass VBR"), m_ui->optCCEVEM_1},
+        {settingsRow("Multi Pass VBR"), m_ui->optCCEVEM_2},
+        {settingsRow("NoOfpasses"), m_ui->txtCCEVBR},
+        {settingsRow("TMPGEnc Rate Control Mode"), m_ui->comRateControl},
+        {settingsRow("TMPGEnc Motion search precision"), m_ui->comMotion},
+    };
 
     // Selecting by code runs the same handling as a click; clearing runs none.
     connect(m_ui->optEncoder, &QButtonGroup::idToggled, this, [this](int, bool selected) {
@@ -59,9 +76,37 @@ D2SVideoSettingsPage::D2SVideoSettingsPage(QWidget* parent)
     });
     connect(m_ui->cmdEncoderEXE, &QToolButton::clicked, this,
             &D2SVideoSettingsPage::cmdEncoderEXE_Click);
+    connect(m_ui->txtEncoderEXE, &QLineEdit::textChanged, this,
+            &D2SVideoSettingsPage::encoderPathChanged);
 }
 
 D2SVideoSettingsPage::~D2SVideoSettingsPage() = default;
+
+void D2SVideoSettingsPage::load(const D2SSettingsFiles& files)
+{
+    loadFields(m_fields, files);
+    showListIndex(m_ui->comAspectRate,
+                  files.project(SettingsSection, AspectRatioKey, AspectRatioDefault),
+                  AspectRatioDefault);
+}
+
+void D2SVideoSettingsPage::loadEncoderPath(const D2SSettingsFiles& files)
+{
+    m_ui->txtEncoderEXE->setText(basTevoxD2s::pathOnThisSystem(
+        files.executable(encoderExecutableKey(cinemaCraftSelected()), ExecutableReadDefault)));
+}
+
+void D2SVideoSettingsPage::store(D2SSettingsFiles& files) const
+{
+    files.setProject(SettingsSection, AspectRatioKey, listIndexText(m_ui->comAspectRate));
+    storeFields(m_fields, files);
+    files.setExecutable(encoderExecutableKey(cinemaCraftSelected()), m_ui->txtEncoderEXE->text());
+}
+
+QString D2SVideoSettingsPage::encoderPath() const
+{
+    return m_ui->txtEncoderEXE->text();
+}
 
 bool D2SVideoSettingsPage::cinemaCraftSelected() const
 {
@@ -71,7 +116,7 @@ bool D2SVideoSettingsPage::cinemaCraftSelected() const
 void D2SVideoSettingsPage::ShowOptionFrames()
 {
     for (QAbstractButton* option : m_ui->optEncoder->buttons())
-        findChild<QWidget*>(option->property(frameTag).toString())->setVisible(option->isChecked());
+        option->property(frameTag).value<QWidget*>()->setVisible(option->isChecked());
 }
 
 void D2SVideoSettingsPage::optCCEVEM_Click(int index)

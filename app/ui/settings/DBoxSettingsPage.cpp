@@ -52,6 +52,25 @@ DBoxSettingsPage::DBoxSettingsPage(QWidget* parent)
 
 DBoxSettingsPage::~DBoxSettingsPage() = default;
 
+void DBoxSettingsPage::load(const clsZedParameterBag& settings)
+{
+    m_ui->txtdBoxIPAdress->setText(bagText(settings, Setting::DBoxIPAdress));
+    // Connecting does not wait for a typing pause.
+    settleAddress();
+    m_ui->txtExtrasOptionenPort->setText(bagText(settings, Setting::DBoxPort));
+}
+
+void DBoxSettingsPage::store(clsZedParameterBag& settings) const
+{
+    putText(settings, Setting::DBoxIPAdress, m_ui->txtdBoxIPAdress->text());
+    putText(settings, Setting::DBoxPort, m_ui->txtExtrasOptionenPort->text());
+}
+
+std::optional<PageProblem> DBoxSettingsPage::check() const
+{
+    return numberProblem(Setting::DBoxPort, m_ui->txtExtrasOptionenPort);
+}
+
 void DBoxSettingsPage::settleTyping()
 {
     if (m_typed)

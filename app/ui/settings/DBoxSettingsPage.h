@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BagValues.h"
+
 #include <QGroupBox>
 #include <QTimer>
 
@@ -23,6 +25,12 @@ public:
 
     explicit DBoxSettingsPage(QWidget* parent = nullptr);
     ~DBoxSettingsPage() override;
+
+    // The address, announced and settled at once, then the port.
+    void load(const clsZedParameterBag& settings);
+    void store(clsZedParameterBag& settings) const;
+    // A port out of its range.
+    std::optional<PageProblem> check() const;
 
     // Settles the address now, changed or not.
     void settleAddress();

@@ -17,17 +17,27 @@ HarvexEnginePage::HarvexEnginePage(QWidget* parent)
 
 HarvexEnginePage::~HarvexEnginePage() = default;
 
-void HarvexEnginePage::setStreamType(int value)
+void HarvexEnginePage::load(const clsZedParameterBag& settings)
 {
-    if (value == 1)
+    m_ui->txtExrasOptionenSplitGroesse->setText(bagText(settings, Setting::HarvexEngineSplitFile));
+    const int streamType = bagNumber(settings, Setting::HarvexEngineStreamType);
+    if (streamType == 1)
         m_ui->optStreamingArt_0->setChecked(true);
-    else if (value == 0)
+    else if (streamType == 0)
         m_ui->optStreamingArt_1->setChecked(true);
 }
 
-int HarvexEnginePage::streamType() const
+void HarvexEnginePage::store(clsZedParameterBag& settings) const
 {
-    return m_ui->optStreamingArt->checkedId() == ProgramStreamFile ? 1 : 0;
+    putNumber(settings, Setting::HarvexEngineSplitFile,
+              m_ui->txtExrasOptionenSplitGroesse->text().trimmed().toInt());
+    putNumber(settings, Setting::HarvexEngineStreamType,
+              m_ui->optStreamingArt->checkedId() == ProgramStreamFile ? 1 : 0);
+}
+
+std::optional<PageProblem> HarvexEnginePage::check() const
+{
+    return numberProblem(Setting::HarvexEngineSplitFile, m_ui->txtExrasOptionenSplitGroesse);
 }
 
 // The capture splits program streams only.

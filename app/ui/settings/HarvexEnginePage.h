@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BagValues.h"
+
 #include <QGroupBox>
 
 #include <memory>
@@ -7,6 +9,7 @@
 namespace Ui {
 class HarvexEnginePage;
 }
+class clsZedParameterBag;
 
 // The page "HarvexEngine": the stream type and the split size, which only a program stream uses.
 class HarvexEnginePage : public QGroupBox
@@ -24,11 +27,14 @@ public:
     explicit HarvexEnginePage(QWidget* parent = nullptr);
     ~HarvexEnginePage() override;
 
-    // The setting's value: 1 selects "Program Stream File", 0 "Audio und Video Pes File"; any
-    // other value leaves the buttons as they are.
-    void setStreamType(int value);
-    // 1 while "Program Stream File" is selected, else 0.
-    int streamType() const;
+    // The split size, then the stream type: 1 selects "Program Stream File", 0 "Audio und
+    // Video Pes File"; any other value leaves the buttons as they are.
+    void load(const clsZedParameterBag& settings);
+    // The split size as a whole number, also while its field is disabled; the stream type 1
+    // while "Program Stream File" is selected, else 0.
+    void store(clsZedParameterBag& settings) const;
+    // A split size out of its range.
+    std::optional<PageProblem> check() const;
 
 private:
     void optStreamingArt_Click(int index);

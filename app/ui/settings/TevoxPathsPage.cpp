@@ -1,5 +1,6 @@
 #include "TevoxPathsPage.h"
 
+#include "BagValues.h"
 #include "platform/NewFiles.h"
 #include "platform/SystemErrorText.h"
 #include "ui_TevoxPathsPage.h"
@@ -29,6 +30,16 @@ TevoxPathsPage::TevoxPathsPage(QWidget* parent, FolderChooser::DriveSource drive
 }
 
 TevoxPathsPage::~TevoxPathsPage() = default;
+
+void TevoxPathsPage::load(const clsZedParameterBag& settings)
+{
+    openGrabPath(bagText(settings, Setting::TevoxGrabPath));
+}
+
+void TevoxPathsPage::store(clsZedParameterBag& settings) const
+{
+    putText(settings, Setting::TevoxGrabPath, grabPath());
+}
 
 void TevoxPathsPage::openGrabPath(const QString& stored)
 {

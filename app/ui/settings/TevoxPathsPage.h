@@ -2,6 +2,8 @@
 
 #include "FolderChooser.h"
 
+class clsZedParameterBag;
+
 #include <QGroupBox>
 
 #include <memory>
@@ -20,6 +22,9 @@ public:
     explicit TevoxPathsPage(QWidget* parent = nullptr,
                             FolderChooser::DriveSource drives = mountedDrives);
     ~TevoxPathsPage() override;
+
+    void load(const clsZedParameterBag& settings);
+    void store(clsZedParameterBag& settings) const;
 
     // Shows the stored grab folder, created (one level) when it is missing. An empty path shows
     // the home folder; a folder that can be neither created nor shown shows its nearest existing

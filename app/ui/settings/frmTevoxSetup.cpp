@@ -1,30 +1,30 @@
 #include "frmTevoxSetup.h"
-#include "TevoxEngine/TevoxSettings.h"
-#include "app/core/desktop/Autostart.h"
-#include "app/core/settings/SettingValue.h"
 
+#include "BagValues.h"
 #include "DBoxSettingsPage.h"
 #include "EncoderPages.h"
 #include "HarvexEnginePage.h"
+#include "MPEG2EncoderPage.h"
 #include "TevoxFileExtensionsPage.h"
 #include "TevoxPathsPage.h"
 #include "TevoxSettingsPage.h"
 #include "ZedBasicObjects/ComError.h"
-#include "app/core/settings/PageTreeSeed.h"
-#include "app/core/recording/RecordingServer.h"
-#include "app/core/settings/SettingsStore.h"
 #include "app/core/encoder/basTevoxD2s.h"
+#include "app/core/recording/RecordingServer.h"
+#include "app/core/settings/PageTreeSeed.h"
+#include "app/core/settings/SettingsStore.h"
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+
+#include <optional>
 
 namespace {
 
@@ -40,38 +40,6 @@ constexpr qreal DesignedLineHeight = 13;
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int TagRole = Qt::UserRole + 1;
-
-struct Field
-{
-    Setting setting;
-    const char* control;
-};
-
-constexpr Field checkBoxes[] = {
-    {Setting::TevoxGrabEPG, "chkExtrasOptionenEPG"},
-    {Setting::TevoxWriteLog, "chkExtrasOptionenLOG"},
-    {Setting::TevoxSyncTime, "chkExtrasOptionenSyncTime"},
-};
-
-// Texts stored as typed, without blanks around them.
-constexpr Field textFields[] = {
-    {Setting::FileExtM2P, "txtM2P"},
-    {Setting::FileExtTXT, "txtTXT"},
-    {Setting::FileExtM2V, "txtM2V"},
-    {Setting::FileExtM2A, "txtM2A"},
-    {Setting::FileExtLOG, "txtLOG"},
-    {Setting::TevoxAfterRecordingCommand, "txtAfterRecordingCommand"},
-};
-
-constexpr const char* addressField = "txtdBoxIPAdress";
-constexpr const char* portField = "txtExtrasOptionenPort";
-constexpr const char* splitSizeField = "txtExrasOptionenSplitGroesse";
-
-// Whole numbers that OK checks against the setting's range.
-constexpr Field numberFields[] = {
-    {Setting::DBoxPort, portField},
-    {Setting::HarvexEngineSplitFile, splitSizeField},
-};
 
 QString registryText(const RegistryValue& value)
 {
@@ -96,7 +64,7 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
     connect(m_ui->cmdOK, &ZedButton::Click, this, &frmTevoxSetup::cmdOK_Click);
     connect(m_ui->cmdCancel, &ZedButton::Click, this, &frmTevoxSetup::cmdCancel_Click);
     connect(m_dBoxPage, &DBoxSettingsPage::addressEdited, this, [this](const QString& address) {
-        m_settings->setSItem(settingName(Setting::DBoxIPAdress), address);
+        putText(*m_settings, Setting::DBoxIPAdress, address);
     });
     connect(m_dBoxPage, &DBoxSettingsPage::addressSettled, this, [this] {
         connectEngine();
@@ -123,13 +91,16 @@ void frmTevoxSetup::addPages()
 {
     m_dBoxPage = new DBoxSettingsPage;
     m_pathsPage = new TevoxPathsPage;
+    m_extensionsPage = new TevoxFileExtensionsPage;
     m_harvexPage = new HarvexEnginePage;
+    m_settingsPage = new TevoxSettingsPage;
     m_encoderPages = new EncoderPages(this);
+    m_mpeg2EncoderPage = &m_encoderPages->mpeg2EncoderPage();
     auto* layout = static_cast<QGridLayout*>(m_ui->fraPages->layout());
     // All pages lie at one place; the place is as large as the largest page, shown or not.
-    for (QWidget* page : QList<QWidget*>{m_dBoxPage, m_pathsPage, new TevoxFileExtensionsPage,
-                                         m_harvexPage, new TevoxSettingsPage} +
-                             m_encoderPages->pages()) {
+    for (QWidget* page :
+         QList<QWidget*>{m_dBoxPage, m_pathsPage, m_extensionsPage, m_harvexPage, m_settingsPage} +
+             m_encoderPages->pages()) {
         QSizePolicy policy = page->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         page->setSizePolicy(policy);
@@ -238,29 +209,21 @@ void frmTevoxSetup::FillDBoxInfo()
     m_dBoxPage->FillDBoxInfo(engine ? *engine->dBoxInfo() : clsZedParameterBag());
 }
 
+// In the order of the opening steps: the address connects, the program paths and the stored
+// start switch run the encoder check.
 void frmTevoxSetup::loadPages()
 {
-    const auto stored = [this](Setting setting) { return m_settings->sItem(settingName(setting)); };
-    // Setting the address puts it into the bag; connecting does not wait for a typing pause.
-    field(addressField)->setText(stored(Setting::DBoxIPAdress));
-    m_dBoxPage->settleAddress();
-    field(portField)->setText(stored(Setting::DBoxPort));
-    m_encoderPages->dvd2svcdField()->setText(stored(Setting::DVD2SVCDFile));
-    m_pathsPage->openGrabPath(stored(Setting::TevoxGrabPath));
-    for (const Field& box : checkBoxes)
-        findChild<QCheckBox*>(box.control)
-            ->setChecked(m_settings->nItem(settingName(box.setting)) == 1);
-    field(splitSizeField)->setText(stored(Setting::HarvexEngineSplitFile));
-    for (const Field& text : textFields)
-        field(text.control)->setText(stored(text.setting));
-    m_harvexPage->setStreamType(m_settings->nItem(settingName(Setting::HarvexEngineStreamType)));
+    m_dBoxPage->load(*m_settings);
+    m_mpeg2EncoderPage->load(*m_settings);
+    m_pathsPage->load(*m_settings);
+    m_settingsPage->load(*m_settings);
+    m_harvexPage->load(*m_settings);
+    m_extensionsPage->load(*m_settings);
     const QString d2s = basTevoxD2s::d2sFolder();
     m_encoderPages->setD2SFiles(d2s + basTevoxD2s::ProjectFileName,
                                 d2s + basTevoxD2s::SettingsFileName);
     m_encoderPages->ReadD2SSettings();
-    m_encoderPages->setStartEncoder(m_settings->nItem(settingName(Setting::StartMPEG2Encoder)));
-    // Not a setting of the store: the desktop's autostart entry is the truth.
-    findChild<QCheckBox*>("chkAutostart")->setChecked(Autostart::isEnabled());
+    m_mpeg2EncoderPage->loadStartEncoder(*m_settings);
 }
 
 void frmTevoxSetup::connectEngine()
@@ -277,60 +240,55 @@ void frmTevoxSetup::connectEngine()
     }
 }
 
-bool frmTevoxSetup::numbersValid()
+bool frmTevoxSetup::pagesValid()
 {
-    for (const Field& number : numberFields) {
-        QLineEdit* edit = field(number.control);
-        const QString problem = settingValueProblem(number.setting, edit->text());
-        if (problem.isEmpty())
+    const std::pair<QWidget*, std::optional<PageProblem>> checks[] = {
+        {m_dBoxPage, m_dBoxPage->check()},
+        {m_harvexPage, m_harvexPage->check()},
+    };
+    for (const auto& [page, problem] : checks) {
+        if (!problem)
             continue;
-        UserNotifier::instance().showMessage(problem, windowTitle());
-        // The field's page comes forward, through its node when the tree has one.
-        QWidget* page = edit->parentWidget();
-        while (page && !m_pages.contains(page->objectName()))
-            page = page->parentWidget();
-        QTreeWidgetItemIterator node(m_ui->tvTreeView);
-        while (*node && (*node)->data(0, TagRole).toString() != page->objectName())
-            ++node;
-        if (*node)
-            m_ui->tvTreeView->setCurrentItem(*node);
-        else
-            showOnly(page);
-        edit->setFocus();
-        edit->selectAll();
+        UserNotifier::instance().showMessage(problem->message, windowTitle());
+        bringForward(page);
+        problem->field->setFocus();
+        problem->field->selectAll();
         return false;
     }
     return true;
 }
 
+void frmTevoxSetup::bringForward(QWidget* page)
+{
+    QTreeWidgetItemIterator node(m_ui->tvTreeView);
+    while (*node && (*node)->data(0, TagRole).toString() != page->objectName())
+        ++node;
+    if (*node)
+        m_ui->tvTreeView->setCurrentItem(*node);
+    else
+        showOnly(page);
+}
+
+// The bag gets every page's values before the store writes them.
+void frmTevoxSetup::storePages()
+{
+    m_dBoxPage->store(*m_settings);
+    m_mpeg2EncoderPage->store(*m_settings);
+    m_pathsPage->store(*m_settings);
+    m_settingsPage->store(*m_settings);
+    m_harvexPage->store(*m_settings);
+    m_extensionsPage->store(*m_settings);
+}
+
 void frmTevoxSetup::cmdOK_Click()
 {
-    if (!numbersValid())
+    if (!pagesValid())
         return;
-    const auto putText = [this](Setting setting, const QString& text) {
-        m_settings->setSItem(settingName(setting), text);
-    };
-    putText(Setting::DBoxIPAdress, field(addressField)->text().trimmed());
-    putText(Setting::DBoxPort, field(portField)->text().trimmed());
-    putText(Setting::DVD2SVCDFile, m_encoderPages->dvd2svcdField()->text().trimmed());
-    putText(Setting::TevoxGrabPath, m_pathsPage->grabPath().trimmed());
-    m_settings->setNItem(settingName(Setting::StartMPEG2Encoder),
-                         std::int16_t(m_encoderPages->startEncoder()));
-    for (const Field& box : checkBoxes)
-        m_settings->setNItem(settingName(box.setting),
-                             findChild<QCheckBox*>(box.control)->isChecked() ? 1 : 0);
-    m_settings->setNItem(settingName(Setting::HarvexEngineSplitFile),
-                         std::int16_t(field(splitSizeField)->text().trimmed().toInt()));
-    for (const Field& text : textFields)
-        putText(text.setting, field(text.control)->text().trimmed());
-    m_settings->setNItem(settingName(Setting::HarvexEngineStreamType),
-                         std::int16_t(m_harvexPage->streamType()));
+    storePages();
     SaveSettings(*m_settings, m_registry);
     m_encoderPages->WriteD2SSettings();
-    const bool autostart = findChild<QCheckBox*>("chkAutostart")->isChecked();
-    if (autostart != Autostart::isEnabled())
-        if (const QString problem = Autostart::setEnabled(autostart); !problem.isEmpty())
-            UserNotifier::instance().showMessage(problem, windowTitle());
+    if (const QString problem = m_settingsPage->storeAutostart(); !problem.isEmpty())
+        UserNotifier::instance().showMessage(problem, windowTitle());
     // A new command port is listened on at once, not only after a restart.
     m_server.listener().listenOnSettingsPort();
     close();
@@ -341,9 +299,4 @@ void frmTevoxSetup::cmdCancel_Click()
     LoadSettings(*m_settings, m_registry);
     connectEngine();
     close();
-}
-
-QLineEdit* frmTevoxSetup::field(const char* name) const
-{
-    return findChild<QLineEdit*>(name);
 }

@@ -13,10 +13,12 @@ class frmTevoxSetup;
 class DBoxSettingsPage;
 class EncoderPages;
 class HarvexEnginePage;
-class QLineEdit;
+class MPEG2EncoderPage;
 class QTreeWidgetItem;
 class RecordingServer;
+class TevoxFileExtensionsPage;
 class TevoxPathsPage;
+class TevoxSettingsPage;
 class clsZedParameterBag;
 
 // The settings window: the page tree on the left, one page at a time on the right, OK and
@@ -41,17 +43,19 @@ private:
     void AddPageNodes(QTreeWidgetItem* parent, const QString& keyPath);
     void ShowPage(QTreeWidgetItem* node);
     void showOnly(QWidget* page);
+    // Through its node when the tree has one.
+    void bringForward(QWidget* page);
     void PreparePage(const QString& tag);
     void FillDBoxInfo();
     void loadPages();
     // The engine asks the receiver again; not while it records, which would end its state.
     void connectEngine();
-    // The first field whose number is out of its range, named in a message and focused; true
-    // when there is none.
-    bool numbersValid();
+    // The first page that cannot store its values says why, comes forward and focuses the field
+    // at fault; true when every page can.
+    bool pagesValid();
+    void storePages();
     void cmdOK_Click();
     void cmdCancel_Click();
-    QLineEdit* field(const char* name) const;
 
     std::unique_ptr<Ui::frmTevoxSetup> m_ui;
     std::shared_ptr<clsZedParameterBag> m_settings;
@@ -59,8 +63,11 @@ private:
     Registry& m_registry;
     DBoxSettingsPage* m_dBoxPage = nullptr;
     TevoxPathsPage* m_pathsPage = nullptr;
+    TevoxFileExtensionsPage* m_extensionsPage = nullptr;
     HarvexEnginePage* m_harvexPage = nullptr;
+    TevoxSettingsPage* m_settingsPage = nullptr;
     EncoderPages* m_encoderPages = nullptr;
+    MPEG2EncoderPage* m_mpeg2EncoderPage = nullptr;
     // The pages by their frame name.
     QHash<QString, QWidget*> m_pages;
 };

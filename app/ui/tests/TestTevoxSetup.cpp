@@ -1,5 +1,5 @@
+#include "BagItemText.h"
 #include "SettingsWindowFixture.h"
-#include "ZedBasicObjects/Variant.h"
 #include "ZedButtonControl/ZedButton.h"
 #include "app/core/settings/PageTreeSeed.h"
 
@@ -31,13 +31,6 @@ QStringList nodes(const QTreeWidgetItem* parent, const QString& indent = QString
         lines += nodes(node, indent + "  ");
     }
     return lines;
-}
-
-QString kindAndText(const Variant& value)
-{
-    const char* kinds[] = {"Empty", "Null", "Integer", "Long",  "Currency",
-                           "Date",  "Text", "Boolean", "Object"};
-    return QString::fromLatin1(kinds[int(value.kind())]) + ' ' + value.toText().value_or("?");
 }
 
 QString storedText(const Registry& registry, const char* name)
