@@ -47,3 +47,8 @@ void ignoreFileSizeLimitSignal()
 {
     ::signal(SIGXFSZ, SIG_IGN);
 }
+
+void ignoreBrokenPipeSignal()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+}
