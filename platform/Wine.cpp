@@ -62,12 +62,14 @@ QString linuxPath(const QString& windowsPath)
 
 QString windowsPath(const QString& linuxPath)
 {
+    if (linuxPath.isEmpty())
+        return {};
     // Folders that do not exist yet keep their names behind the longest part that does.
     QString existing = QDir::cleanPath(QFileInfo(linuxPath).absoluteFilePath());
     QStringList missing;
     while (!QFileInfo::exists(existing) && existing != u'/') {
         missing.prepend(QFileInfo(existing).fileName());
-        existing = QFileInfo(existing).path();
+        existing = QFileInfo(existing).absolutePath();
     }
     QString canonical = QFileInfo(existing).canonicalFilePath();
     for (const QString& name : missing)

@@ -18,7 +18,7 @@ QString prefix();
 QString linuxPath(const QString& windowsPath);
 // A Linux path in the Windows form Wine gives it: the drive whose link covers the most of it
 // ("Z:\home\me\x" through z: → /). Folders that do not exist yet are kept; a drive root and a
-// path ending in "/" end in one backslash. Empty when no drive covers it.
+// path ending in "/" end in one backslash. Empty when no drive covers it, or for an empty path.
 QString windowsPath(const QString& linuxPath);
 
 // Whether the text is a path in Windows form, "X:\\…".

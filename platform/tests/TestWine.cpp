@@ -124,6 +124,8 @@ private slots:
                                                  << "D:\\filme\\neu.vob" << true << false;
         QTest::newRow("unmapped drive") << ""
                                         << "Q:\\Filme" << false << true;
+        QTest::newRow("no path") << ""
+                                 << "" << true << false;
     }
     void pathsBothWays()
     {
