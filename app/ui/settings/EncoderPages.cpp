@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 
 using namespace D2SSettingsTable;
@@ -177,8 +176,7 @@ void EncoderPages::ReadD2SSettings()
     ReadProgramPaths();
     showStored({"", "comAspectRate", Kind::ListIndex, "0"},
                ReadIniValue(m_projectFile, SettingsSection, AspectRatioKey, AspectRatioDefault));
-    m_generalPage->setTargetFolder(pathOnThisSystem(
-        ReadIniValue(m_projectFile, FilenamesSection, TargetFolderKey, QDir::rootPath())));
+    m_generalPage->setTargetFolder(basTevoxD2s::encodeTargetFolder(m_projectFile));
 }
 
 void EncoderPages::WriteD2SSettings()
