@@ -83,4 +83,10 @@ QString oneLine(const QString& text)
     return line;
 }
 
+bool isNoEpgAnswer(const QString& answer)
+{
+    const QString text = answer.trimmed();
+    return text.isEmpty() || text == u"error";
+}
+
 } // namespace ReceiverText

@@ -12,4 +12,8 @@ QString decodeReferences(const QString& text);
 // One line for a console or a log: control characters (line breaks, escapes, NUL) become "?".
 QString oneLine(const QString& text);
 
+// Whether an EPG answer says that the receiver has no text for the programme: an empty one (as
+// later servers send), or the word "error" of old firmware for an event it does not know.
+bool isNoEpgAnswer(const QString& answer);
+
 } // namespace ReceiverText

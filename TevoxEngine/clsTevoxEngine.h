@@ -72,6 +72,7 @@ private:
     void requireInit() const;
     QString receiverUrl(const QString& path) const;
     QString getPage(const QString& path) const;
+    void showPopup(const QString& path);
     QDateTime GetDBoxDateTime() const;
     void sayFarewell();
     QString grabFolder() const;

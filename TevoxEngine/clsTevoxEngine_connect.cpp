@@ -63,7 +63,7 @@ bool clsTevoxEngine::Connect()
 
     const QString greeting = greetingPath(m_receiverTable->sItem(tableKey(httpdversion)));
     if (!greeting.isEmpty())
-        getPage(greeting);
+        showPopup(greeting);
 
     const auto syncTime = Variant(m_settings->sItem(settingName(Setting::TevoxSyncTime))).toLong();
     if (!syncTime)
@@ -84,6 +84,20 @@ void clsTevoxEngine::ReceiverLost()
     for (int member : {Info, Version, Settings, httpdversion})
         m_receiverTable->setSItem(tableKey(member), QString());
     announce(Disconnected);
+}
+
+// The greeting and the farewell are courtesy: a server without the popup page (404; 501 from
+// yhttpd) has answered everything else, so that is noted and the work goes on.
+void clsTevoxEngine::showPopup(const QString& path)
+{
+    try {
+        getPage(path);
+    } catch (const HttpStatusError& error) {
+        if (error.status() != 404 && error.status() != 501)
+            throw;
+        OnMessage(QStringLiteral("Meldung auf dem Receiver nicht angezeigt: %1")
+                      .arg(error.description()));
+    }
 }
 
 QDateTime clsTevoxEngine::GetDBoxDateTime() const
@@ -107,7 +121,7 @@ void clsTevoxEngine::sayFarewell()
     if (farewell.isEmpty())
         return;
     try {
-        getPage(farewell);
+        showPopup(farewell);
     } catch (const ComError&) {
         // The engine ends anyway; nobody is left to tell.
     }

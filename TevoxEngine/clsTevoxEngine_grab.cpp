@@ -195,7 +195,7 @@ void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
     const qsizetype second = first < 0 ? -1 : answer.indexOf('\n', first + 1);
     const qsizetype third = second < 0 ? -1 : answer.indexOf('\n', second + 1);
     if (third < 0) {
-        OnMessage(answer.isEmpty()
+        OnMessage(ReceiverText::isNoEpgAnswer(answer)
                       ? QStringLiteral("Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben")
                       : QStringLiteral("EPG-Daten des Receivers unvollständig: kein EPG-Text "
                                        "geschrieben"));

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     }
 
     ignoreFileSizeLimitSignal();
+    ignoreBrokenPipeSignal();
     const bool headless = runsHeadless(commandLine.headless);
     QCoreApplication::setApplicationName("Tevox");
     QCoreApplication::setApplicationVersion(TEVOX_VERSION);

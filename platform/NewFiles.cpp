@@ -23,7 +23,40 @@ int writeFile(const QString& path, const QByteArray& bytes)
     qsizetype done = 0;
     error = writeAll(descriptor, bytes.constData(), bytes.size(), done);
     const int closeError = closeFile(descriptor);
-    return error != 0 ? error : closeError;
+    if (error == 0)
+        error = closeError;
+    if (error != 0)
+        removeFile(path);
+    return error;
+}
+
+int appendToFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool created = false;
+    int descriptor = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) {
+        descriptor =
+            ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = descriptor >= 0;
+    }
+    if (descriptor < 0)
+        return errno;
+    struct stat before
+    {
+    };
+    int error = ::fstat(descriptor, &before) == 0 ? 0 : errno;
+    qsizetype done = 0;
+    if (error == 0)
+        error = writeAll(descriptor, bytes.constData(), bytes.size(), done);
+    if (error != 0 && done > 0 && !created)
+        truncateFile(descriptor, before.st_size);
+    const int closeError = closeFile(descriptor);
+    if (error == 0)
+        error = closeError;
+    if (error != 0 && created)
+        removeFile(path);
+    return error;
 }
 
 int openNewFile(const QString& path, int& error)

@@ -11,8 +11,14 @@ int createFolder(const QString& path);
 
 // Creates `path` as a new regular file holding `bytes`. A name taken by anything, a symbolic link
 // included (dangling or not), is refused, so nothing is written through a link into another
-// place. 0, or the system error number (EEXIST for a taken name).
+// place. A file that cannot be written whole goes again. 0, or the system error number (EEXIST
+// for a taken name).
 int writeFile(const QString& path, const QByteArray& bytes);
+
+// Appends `bytes` to `path`, creating it when missing. A failed append is undone: the file is
+// cut back to its length before (one made for it goes again), so no half line stays. 0, or the
+// system error number.
+int appendToFile(const QString& path, const QByteArray& bytes);
 
 // The steps of writeFile for a file that is written piece by piece. A descriptor, or -1 with
 // the system error number in `error`.

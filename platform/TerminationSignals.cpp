@@ -47,3 +47,16 @@ void ignoreFileSizeLimitSignal()
 {
     ::signal(SIGXFSZ, SIG_IGN);
 }
+
+void ignoreBrokenPipeSignal()
+{
+    // A handler that does nothing, not SIG_IGN: programs started later (the encoder chain, the
+    // command after a recording) would inherit that, while a handler is reset by exec.
+    struct sigaction action
+    {
+    };
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}

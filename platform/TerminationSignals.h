@@ -10,3 +10,7 @@ void onTerminationRequest(std::function<void()> handler);
 // A file-size limit (ulimit -f) then makes a write fail like a full disk instead of ending the
 // process in the middle of a recording.
 void ignoreFileSizeLimitSignal();
+
+// A reader that goes away (Tevox --headless | head) then makes a write fail instead of ending the
+// process before it has stopped its recording and told the receiver.
+void ignoreBrokenPipeSignal();

@@ -26,6 +26,12 @@ QString entryIgnoringCase(const QDir& folder, const QString& name)
     return name;
 }
 
+// `name` inside `folder`, with one separator between them whatever `folder` ends in.
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 } // namespace
 
 QString program()
@@ -50,17 +56,25 @@ QString linuxPath(const QString& windowsPath)
         return {};
     QString path = QFileInfo(drive).canonicalFilePath();
     for (const QString& name : match.captured(2).split(u'\\', Qt::SkipEmptyParts))
-        path += u'/' + entryIgnoringCase(QDir(path), name);
+        path = joined(path, entryIgnoringCase(QDir(path), name));
     return path;
 }
 
 QString windowsPath(const QString& linuxPath)
 {
-    const QFileInfo file(linuxPath);
-    // A file that does not exist yet is placed by its folder.
-    const QString canonical =
-        file.exists() ? file.canonicalFilePath()
-                      : QFileInfo(file.absolutePath()).canonicalFilePath() + u'/' + file.fileName();
+    if (linuxPath.isEmpty())
+        return {};
+    // Folders that do not exist yet keep their names behind the longest part that does.
+    QString existing = QDir::cleanPath(QFileInfo(linuxPath).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing) && existing != u'/') {
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    for (const QString& name : missing)
+        canonical = joined(canonical, name);
+
     QString bestDrive;
     QString bestTarget;
     const QDir devices(dosDevices());
@@ -78,8 +92,12 @@ QString windowsPath(const QString& linuxPath)
     }
     if (bestDrive.isEmpty())
         return {};
-    QString rest = canonical.mid(bestTarget == u'/' ? 0 : bestTarget.size());
-    return bestDrive + (rest.isEmpty() ? QStringLiteral("\\") : rest.replace(u'/', u'\\'));
+    QString windows = bestDrive + canonical.mid(bestTarget == u'/' ? 0 : bestTarget.size());
+    windows.replace(u'/', u'\\');
+    // A drive root, and a folder written as one, end in a backslash.
+    if (!windows.endsWith(u'\\') && (windows.size() == 2 || linuxPath.endsWith(u'/')))
+        windows += u'\\';
+    return windows;
 }
 
 bool isWindowsPath(const QString& path)

@@ -17,7 +17,8 @@ QString prefix();
 // text is no such path or the drive has no link.
 QString linuxPath(const QString& windowsPath);
 // A Linux path in the Windows form Wine gives it: the drive whose link covers the most of it
-// ("Z:\home\me\x" through z: → /). Empty when no drive covers it.
+// ("Z:\home\me\x" through z: → /). Folders that do not exist yet are kept; a drive root and a
+// path ending in "/" end in one backslash. Empty when no drive covers it, or for an empty path.
 QString windowsPath(const QString& linuxPath);
 
 // Whether the text is a path in Windows form, "X:\\…".

@@ -64,29 +64,46 @@ private slots:
             QVERIFY2(!request.contains("popup") && !request.contains("time"), qPrintable(request));
     }
 
+    // A server that does not know the popup page it is sent to (its version answer promises
+    // another) has answered everything else: connected, and the refusal noted in the messages.
     void greetingAndFarewellPerFirmware_data()
     {
-        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("server");  // the web server's generation
+        QTest::addColumn<QString>("version"); // its answer to "/control/info?httpdversion"
         QTest::addColumn<QString>("greeting");
         QTest::addColumn<QString>("farewell");
+        QTest::addColumn<QString>("refusal"); // why the greeting was not shown; "" when it was
+        const QString oldGreeting = "/control/popup=Streamingserver bereit!";
+        const QString oldFarewell = "/control/popup=Streamingserver wurde beendet!";
+        const QString greeting = "/control/message?popup=Streamingserver bereit!";
+        const QString farewell = "/control/message?popup=Streamingserver beendet!";
         QTest::newRow("1") << "1"
-                           << "/control/popup=Streamingserver bereit!"
-                           << "/control/popup=Streamingserver wurde beendet!";
+                           << "1" << oldGreeting << oldFarewell << "";
         QTest::newRow("2") << "2"
-                           << "/control/message?popup=Streamingserver bereit!"
-                           << "/control/message?popup=Streamingserver beendet!";
+                           << "2" << greeting << farewell << "";
         // Every server since 2004: the message call of "2" still works.
         QTest::newRow("3") << "3"
-                           << "/control/message?popup=Streamingserver bereit!"
-                           << "/control/message?popup=Streamingserver beendet!";
+                           << "3" << greeting << farewell << "";
+        QTest::newRow("1 from nhttpd of 2002-09: 404")
+            << "2"
+            << "1" << oldGreeting << oldFarewell << "Seite nicht vorhanden (HTTP 404)";
+        QTest::newRow("2 from nhttpd of 2002-08: 404")
+            << "1"
+            << "2" << greeting << farewell << "Seite nicht vorhanden (HTTP 404)";
+        QTest::newRow("1 from yhttpd: 501")
+            << "3"
+            << "1" << oldGreeting << oldFarewell << "Fehler im Receiver (HTTP 501)";
     }
     void greetingAndFarewellPerFirmware()
     {
+        QFETCH(QString, server);
         QFETCH(QString, version);
         QFETCH(QString, greeting);
         QFETCH(QString, farewell);
+        QFETCH(QString, refusal);
         DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
-        QVERIFY2(receiver.start({"--httpdversion", version}), qPrintable(receiver.errorString()));
+        QVERIFY2(receiver.start({"--httpdversion", server, "--httpdversion-answer", version}),
+                 qPrintable(receiver.errorString()));
         {
             clsTevoxEngine engine;
             engine.Init(settingsFor(receiver, "0"));
@@ -100,10 +117,19 @@ private slots:
             QCOMPARE(requests.mid(0, 5),
                      QStringList({"/control/info", "/control/info", "/control/info?version",
                                   "/control/info?settings", "/control/info?httpdversion"}));
-            QCOMPARE(requests.mid(5), greeting.isEmpty() ? QStringList() : QStringList{greeting});
+            QCOMPARE(requests.mid(5), QStringList{greeting});
+            const QString lines = engine.Messages();
+            if (refusal.isEmpty()) {
+                QCOMPARE(lines, QString());
+            } else {
+                QCOMPARE(lines.count("\r\n"), 1);
+                QVERIFY2(lines.endsWith(" Meldung auf dem Receiver nicht angezeigt: http://" +
+                                        receiver.receiverAddress() + greeting + ": " + refusal +
+                                        "\r\n"),
+                         qPrintable(lines));
+            }
         }
-        QCOMPARE(receiver.takeRequests(),
-                 farewell.isEmpty() ? QStringList() : QStringList{farewell});
+        QCOMPARE(receiver.takeRequests(), QStringList{farewell});
     }
 
     // The receiver's clock is read alike in every locale, also in the bare one a service gets.

@@ -1,7 +1,7 @@
-#include "components/ReceiverWeb/tests/LoopbackServer.h"
 #include "RecordingNotifier.h"
 #include "TevoxEngine/clsTevoxEngine.h"
 #include "ZedBasicObjects/ComError.h"
+#include "components/ReceiverWeb/tests/LoopbackServer.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QDir>
@@ -259,6 +259,17 @@ private slots:
                                  "geschrieben");
         QTest::newRow("closed at once")
             << QByteArray() << "Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben";
+        // The id is 0 whenever the programme has no EPG; old nhttpd then falls through into a
+        // second answer.
+        QTest::newRow("old firmware, unknown event: header again and error")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+                          "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nerror")
+            << "Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben";
+        QTest::newRow("yhttpd, unknown event: empty body")
+            << QByteArray("HTTP/1.1 200 OK\r\nServer: yhttpd\r\nContent-Type: text/plain\r\n"
+                          "Content-Length: 0\r\nCache-Control: no-cache\r\n"
+                          "Connection: close\r\n\r\n")
+            << "Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben";
     }
     void epgAnswerMissingOrShort()
     {

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace {
@@ -33,6 +35,17 @@ size_t appendToBody(char* data, size_t size, size_t count, void* userData)
     }
     body->bytes.append(data, qsizetype(length));
     return length;
+}
+
+// Old nhttpd answers a request it cannot serve (an unknown EPG event) by falling through into a
+// second answer: its header arrives at the start of the body. The body is what follows it.
+QByteArray withoutRepeatedHeader(const QByteArray& body)
+{
+    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[01] \\d{3} "));
+    if (!statusLine.match(QString::fromLatin1(body.left(16))).hasMatch())
+        return body;
+    const qsizetype headerEnd = body.indexOf("\r\n\r\n");
+    return headerEnd < 0 ? body : body.mid(headerEnd + 4);
 }
 
 } // namespace
@@ -98,8 +111,9 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     // Status 0: an answer without any header, which old firmware sends for "/control/info".
     if (status != 0 && status != 200) {
-        throw ComError(ErrHttpStatus,
-                       QStringLiteral("%1: %2").arg(url, HttpErrorText::unexpectedStatus(status)));
+        throw HttpStatusError(
+            status, QStringLiteral("%1: %2").arg(url, HttpErrorText::unexpectedStatus(status)));
     }
-    return fromAnsi(body.bytes);
+    // Only behind a header of its own: a header-less answer is the body as it stands.
+    return fromAnsi(status == 0 ? body.bytes : withoutRepeatedHeader(body.bytes));
 }

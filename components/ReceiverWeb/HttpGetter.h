@@ -28,7 +28,9 @@ public:
     static HttpGetter& instance();
 
     // The whole body of the answer to `url`, line ends included, decoded from the ANSI code page.
-    // An answer without any HTTP header (old firmware) is the body as it stands; a receiver that
+    // An answer without any HTTP header (old firmware) is the body as it stands; a second header
+    // at the start of the body (old firmware's answer to an unknown EPG event) is dropped with
+    // the first; a receiver that
     // closes without sending a byte gives an empty text. `timeoutMs` bounds the whole request;
     // 0 (or less) means DefaultRequestTimeoutMs. Throws ComError when the request fails.
     QString GetPage(const QString& url, std::int32_t timeoutMs = 0);
@@ -39,4 +41,20 @@ public:
 private:
     HttpGetter();
     ~HttpGetter();
+};
+
+// The error result of an answer other than 200 OK (HttpGetter::ErrHttpStatus), with its status:
+// some answers are expected of some receivers.
+class HttpStatusError : public ComError
+{
+public:
+    HttpStatusError(long status, const QString& description)
+        : ComError(HttpGetter::ErrHttpStatus, description), m_status(status)
+    {
+    }
+
+    long status() const { return m_status; }
+
+private:
+    long m_status;
 };

@@ -6,6 +6,29 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+// Runs `write` under a file-size limit of `limit` bytes (0: none), which stops a write after its
+// first bytes as a disk that fills up does.
+int underFileSizeLimit(qint64 limit, const std::function<int()>& write)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    if (limit > 0)
+        limited.rlim_cur = rlim_t(limit);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const int result = write();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    return result;
+}
+
+} // namespace
 
 class TestNewFiles : public QObject
 {
@@ -66,6 +89,63 @@ private slots:
     }
 
     // One level only, with the reason when it cannot be made.
+    // A failed append is undone: no half line stays. A file-size limit stops the append after
+    // its first bytes, as a disk that fills up does.
+    void failedAppendIsUndone_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "-" for no file
+        QTest::addColumn<qint64>("limit");      // file-size limit in bytes; 0 for none
+        QTest::addColumn<QByteArray>("after");  // "-" for no file
+        QTest::addColumn<int>("error");
+        const QByteArray line = "\r\nzweite Zeile\r\n";
+        QTest::newRow("fits") << QByteArray("erste Zeile") << qint64(0) << "erste Zeile" + line
+                              << 0;
+        QTest::newRow("made anew") << QByteArray("-") << qint64(0) << line << 0;
+        QTest::newRow("stopped halfway")
+            << QByteArray("erste Zeile") << qint64(16) << QByteArray("erste Zeile") << EFBIG;
+        QTest::newRow("stopped halfway, made anew")
+            << QByteArray("-") << qint64(5) << QByteArray("-") << EFBIG;
+    }
+    void failedAppendIsUndone()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(qint64, limit);
+        QFETCH(QByteArray, after);
+        QFETCH(int, error);
+        QTemporaryDir root;
+        const QString path = root.path() + "/name.log";
+        if (before != "-") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        QCOMPARE(underFileSizeLimit(
+                     limit, [&] { return NewFiles::appendToFile(path, "\r\nzweite Zeile\r\n"); }),
+                 error);
+        if (after == "-") {
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), after);
+        }
+    }
+
+    void newFileNotWrittenWholeGoesAgain()
+    {
+        QTemporaryDir root;
+        const QString path = root.path() + "/name.txt";
+        QCOMPARE(
+            underFileSizeLimit(5, [&] { return NewFiles::writeFile(path, "Titel: Tagesschau"); }),
+            EFBIG);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void fullDeviceIsAnError()
+    {
+        QCOMPARE(NewFiles::appendToFile("/dev/full", "Zeile\r\n"), ENOSPC);
+    }
+
     void createFolder_data()
     {
         QTest::addColumn<QString>("name");

@@ -86,6 +86,63 @@ private slots:
         QCOMPARE(Wine::windowsPath(m_root->filePath(linux)), windows);
     }
 
+    // Every part of a path is kept, and no separator doubled, either way; z: maps the root.
+    void pathsBothWays_data()
+    {
+        QTest::addColumn<QString>("linux");   // "<root>" stands for the temporary root
+        QTest::addColumn<QString>("windows"); // "<root>" stands for the root's Windows form
+        QTest::addColumn<bool>("toWindows");
+        QTest::addColumn<bool>("toLinux");
+        QTest::newRow("the system's root") << "/"
+                                           << "Z:\\" << true << true;
+        QTest::newRow("a drive's root") << "<root>/media"
+                                        << "D:\\" << true << true;
+        QTest::newRow("a drive's root as a folder") << "<root>/media/"
+                                                    << "D:\\" << true << false;
+        QTest::newRow("nested") << "<root>/prefix/drive_c/Programme/DVD2SVCD/BeSweet"
+                                << "C:\\Programme\\DVD2SVCD\\BeSweet" << true << true;
+        QTest::newRow("a file to come in the system's root")
+            << "/Tevox-gibt-es-nicht.vob"
+            << "Z:\\Tevox-gibt-es-nicht.vob" << true << true;
+        QTest::newRow("folders to come") << "<root>/neu/Aufnahmen/Video.vob"
+                                         << "<root>\\neu\\Aufnahmen\\Video.vob" << true << true;
+        QTest::newRow("folders to come in a drive") << "<root>/prefix/drive_c/Neu/Video.vob"
+                                                    << "C:\\Neu\\Video.vob" << true << true;
+        QTest::newRow("trailing separator to Windows") << "<root>/media/Filme/"
+                                                       << "D:\\Filme\\" << true << false;
+        QTest::newRow("trailing separator to Linux") << "<root>/media/Filme"
+                                                     << "D:\\Filme\\" << false << true;
+        QTest::newRow("doubled separators to Windows") << "<root>//media///Filme"
+                                                       << "D:\\Filme" << true << false;
+        QTest::newRow("doubled separators to Linux") << "<root>/media/Filme"
+                                                     << "D:\\\\Filme" << false << true;
+        QTest::newRow("case changed to Linux")
+            << "<root>/prefix/drive_c/Programme/DVD2SVCD/BeSweet"
+            << "c:\\programme\\dvd2svcd\\BESWEET" << false << true;
+        // Linux tells letter cases apart; Windows finds the folder under either.
+        QTest::newRow("case changed to Windows") << "<root>/media/filme/neu.vob"
+                                                 << "D:\\filme\\neu.vob" << true << false;
+        QTest::newRow("unmapped drive") << ""
+                                        << "Q:\\Filme" << false << true;
+        QTest::newRow("no path") << ""
+                                 << "" << true << false;
+    }
+    void pathsBothWays()
+    {
+        QFETCH(QString, linux);
+        QFETCH(QString, windows);
+        QFETCH(bool, toWindows);
+        QFETCH(bool, toLinux);
+        QVERIFY(QFile::link("/", m_root->filePath("prefix/dosdevices/z:")));
+        const QString canonicalRoot = QDir(m_root->path()).canonicalPath();
+        linux.replace("<root>", canonicalRoot);
+        windows.replace("<root>", "Z:" + QString(canonicalRoot).replace('/', '\\'));
+        if (toWindows)
+            QCOMPARE(Wine::windowsPath(linux), windows);
+        if (toLinux)
+            QCOMPARE(Wine::linuxPath(windows), linux);
+    }
+
     void windowsProgramsStartThroughWine()
     {
         QTemporaryDir bin;

@@ -1,4 +1,5 @@
 #include "EndToEnd.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
 
 #include <QDir>
@@ -74,6 +75,44 @@ private slots:
                                                     "\\d+:\\d\\d:\\d\\d, .* MB in 1 Datei\\. "
                                                     "Kontinuitätsfehler: 0"));
         QVERIFY2(ended.size() == 1, qPrintable(tevox.output()));
+    }
+
+    // A reader of the output that goes away (Tevox --headless | head -1) costs nothing: the
+    // recording started afterwards is finished at SIGTERM, its log written, the receiver told
+    // goodbye, and Tevox ends as usual.
+    void closedOutputPipeCostsNothing()
+    {
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        DboxSimProcess& receiver = bench.receiver;
+        QProcess tevox;
+        QProcess head;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TEVOX_REGISTRY", bench.registryFile());
+        tevox.setProcessEnvironment(environment);
+        tevox.setStandardOutputProcess(&head);
+        head.start("head", {"-1"});
+        tevox.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox", {"--headless"});
+        QVERIFY(head.waitForFinished(15000));
+        QVERIFY(head.readAllStandardOutput().startsWith("Tevox - "));
+
+        QStringList requests;
+        const QString greeting = "/control/message?popup=Streamingserver bereit!";
+        QTRY_VERIFY_WITH_TIMEOUT((requests += receiver.takeRequests()).contains(greeting), 15000);
+        QVERIFY(receiver.command("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(bench.grabFolder()).entryInfoList({"*.m2p"}).value(0).size() > 100 * 1024, 15000);
+        QCOMPARE(tevox.state(), QProcess::Running);
+
+        tevox.terminate();
+        QVERIFY(tevox.waitForFinished(15000));
+        QCOMPARE(tevox.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tevox.exitCode(), 0);
+        QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+        // Under load the simulator may print the request only after Tevox has given up waiting.
+        QTRY_VERIFY_WITH_TIMEOUT((requests += receiver.takeRequests())
+                                     .contains("/control/message?popup=Streamingserver beendet!"),
+                                 HttpGetter::DefaultRequestTimeoutMs);
     }
 
     // A file-size limit (ulimit -f) ends the writing like a full disk, not the program.

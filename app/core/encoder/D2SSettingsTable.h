@@ -92,6 +92,8 @@ QString encoderExecutableKey(bool cinemaCraftSelected);
 inline const QString AspectRatioKey = QStringLiteral("SelectedAspectRatio");
 inline const QString AspectRatioDefault = QStringLiteral("0");
 inline const QString TargetFolderKey = QStringLiteral("TargetFolder");
+// DVD2SVCD's own choice when the project names none.
+inline const QString TargetFolderDefault = QStringLiteral("C:\\");
 
 // The stored text as a whole number; nothing when it is none.
 std::optional<int> wholeNumber(const QString& text);

@@ -3,21 +3,22 @@
 
 #include "D2SSettingsTable.h"
 #include "EncoderProgramCheck.h"
-#include "app/core/desktop/ShellOpener.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/desktop/ShellOpener.h"
 #include "platform/UserNotifier.h"
 #include "platform/Wine.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryFile>
 
 using namespace basTevoxD2s;
 using D2SSettingsTable::FilenamesSection;
 using D2SSettingsTable::PVAExecutableKey;
 using D2SSettingsTable::SettingsSection;
-using D2SSettingsTable::TargetFolderKey;
 using EncoderProgramCheck::ExecutablesSection;
 
 namespace {
@@ -64,16 +65,31 @@ void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t p
     m_paths = InitD2SPaths(settings);
     m_DVD2SVCDExe = settings.sItem(settingName(Setting::DVD2SVCDFile));
     m_D2SFolder = withoutSettingsFileName(m_paths.D2SIniFile);
-    // The drive root stands in for the Windows default "C:\".
-    // Both are written for DVD2SVCD, in Windows form when it runs under Wine.
-    m_targets = encodeTargets(pathOnThisSystem(
-        ReadIniValue(m_paths.D2SProjectFile, FilenamesSection, TargetFolderKey, QDir::rootPath())));
+    // Written for DVD2SVCD, in Windows form when it runs under Wine.
+    m_targets = encodeTargets(encodeTargetFolder(m_paths.D2SProjectFile));
+    if (!targetFolderWritable())
+        return;
     const QString demuxerExe = pathOnThisSystem(
         ReadIniValue(m_paths.D2SIniFile, ExecutablesSection, PVAExecutableKey, QDir::rootPath()));
     QString partFile = recordedFile;
     m_demuxerProcessId = StartDemuxer(demuxerExe, partFile, partText(partNumber));
     // Also when nothing was started: the first tick then hands over at once.
     StartWaitTimer(PollIntervalMs);
+}
+
+// Tools started on a folder they cannot write into would fail unseen.
+bool EncoderChain::targetFolderWritable() const
+{
+    const QString& folder = m_targets.EncodeTargetFolder;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tevox-XXXXXX")));
+    if (QFileInfo(folder).isDir() && probe.open())
+        return true;
+    UserNotifier::instance().showMessage(
+        QStringLiteral("Der Encoder-Zielordner %1 ist nicht beschreibbar: der Encoder startet "
+                       "nicht.")
+            .arg(folder),
+        QStringLiteral("Tevox"));
+    return false;
 }
 
 qint64 EncoderChain::StartDemuxer(const QString& demuxerExe, QString& recordedFile,
@@ -134,7 +150,8 @@ void EncoderChain::EncoderWaitTick()
     m_demuxerProcessId = -1;
     endDemuxer();
     handOver();
-    if (!m_queue.isEmpty()) {
+    // A chain that cannot start leaves the next one its turn.
+    while (!isWaiting() && !m_queue.isEmpty()) {
         const QueuedChain next = m_queue.takeFirst();
         StartEncoderChain(next.recordedFile, next.partNumber, *next.settings);
     }

@@ -18,7 +18,8 @@ class clsZedParameterBag;
 // demultiplexer PVAStrumento, driven by a job file, and then DVD2SVCD, started through a batch
 // file opened with the shell. The demultiplexer is polled once a second on the UI thread; DVD2SVCD
 // runs on its own. One chain runs at a time: a start during a running wait is queued, so every
-// ended demultiplexer leads to exactly one DVD2SVCD start, in order. Nothing is reported.
+// ended demultiplexer leads to exactly one DVD2SVCD start, in order. Only what stops a chain is
+// reported: a target folder that cannot be written, Wine missing.
 class EncoderChain : public QObject
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ private:
         clsZedParameterBag* settings;
     };
 
+    // Names the target folder in a message when it cannot be written into.
+    bool targetFolderWritable() const;
     // Writes the job file and starts the demultiplexer on it; the id of the new process, or 0
     // when nothing was started. recordedFile becomes the part file handed over.
     qint64 StartDemuxer(const QString& demuxerExe, QString& recordedFile, const QString& partText);

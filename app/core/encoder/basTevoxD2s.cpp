@@ -2,10 +2,11 @@
 #include "TevoxEngine/TevoxSettings.h"
 
 #include "D2SSettingsTable.h"
-#include "app/core/program/ProgramFolder.h"
 #include "ZedBasicObjects/Variant.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/program/ProgramFolder.h"
 #include "platform/CodePage.h"
+#include "platform/NewFiles.h"
 #include "platform/ProfileStrings.h"
 #include "platform/Wine.h"
 
@@ -66,13 +67,7 @@ void WriteIniValue(const QString& file, const QString& section, const QString& k
 
 bool AppendTextLine(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return false;
-    const QByteArray bytes = "\r\n" + toAnsi(text) + "\r\n";
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return NewFiles::appendToFile(path, "\r\n" + toAnsi(text) + "\r\n") == 0;
 }
 
 bool WriteTextAt(const QString& path, std::int16_t position, const QString& text)
@@ -156,6 +151,13 @@ bool ensureD2SFolder()
     return complete;
 }
 
+QString encodeTargetFolder(const QString& projectFile)
+{
+    return pathOnThisSystem(ReadIniValue(projectFile, FilenamesSection,
+                                         D2SSettingsTable::TargetFolderKey,
+                                         D2SSettingsTable::TargetFolderDefault));
+}
+
 EncodeTargets encodeTargets(const QString& targetFolder)
 {
     const QString folder = withUpperDriveLetter(targetFolder);
@@ -234,10 +236,8 @@ void WriteEncoderProject(const D2SPaths& paths, const EncodeTargets& targets,
     WriteIniValue(project, QStringLiteral("VOBFiles"), QStringLiteral("VobName_0"),
                   read(targets.VideoBaseName + QStringLiteral(".vob")));
 
-    // A folder in Windows form ends in a backslash.
-    QString folder = read(targets.EncodeTargetFolder + separator);
-    if (folder != targets.EncodeTargetFolder + separator && !folder.endsWith(u'\\'))
-        folder += u'\\';
+    // Written as a folder: in Windows form it ends in a backslash.
+    const QString folder = read(targets.EncodeTargetFolder + separator);
     for (const char* key : {"PVA Folder", "DVD2AVI Folder", "vStrip Folder", "Audio Folder",
                             "CCE Folder", "TMPGEnc Folder", "Pulldown Folder", "bbMPEG Folder"})
         WriteIniValue(paths.D2SIniFile, QStringLiteral("Folders"), QString::fromLatin1(key),

@@ -67,6 +67,9 @@ struct EncodeTargets
     QString AudioBaseName; // without extension
 };
 
+// The project's "TargetFolder" as it lies on this system; without one "C:\\", the default of
+// DVD2SVCD, which is the Wine prefix's drive_c.
+QString encodeTargetFolder(const QString& projectFile);
 // The target folder as the project names it, with its drive letter upper-cased.
 EncodeTargets encodeTargets(const QString& targetFolder);
 // "01" for 1, "12" for 12.

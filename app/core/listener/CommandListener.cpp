@@ -1,9 +1,9 @@
 #include "CommandListener.h"
 #include "TevoxEngine/TevoxSettings.h"
 
-#include "app/core/receiver/ReceiverAddress.h"
 #include "ReceiverCommand.h"
 #include "ZedBasicObjects/ComError.h"
+#include "app/core/receiver/ReceiverAddress.h"
 #include "components/ReceiverWeb/HostProbe.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
@@ -81,7 +81,7 @@ void CommandListener::startListeningAndConnect()
         m_listenRetry.start();
         return;
     }
-    guarded([this] { moEngine->Connect(); });
+    connectEngine();
 }
 
 bool CommandListener::receiverAnswers() const
@@ -89,10 +89,18 @@ bool CommandListener::receiverAnswers() const
     return HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress)));
 }
 
+// A Connect that fails with an error announces nothing: the watch then tries again as for a
+// receiver that is away, so one still booting at start-up is found once it answers.
+void CommandListener::connectEngine()
+{
+    if (guarded([this] { moEngine->Connect(); }))
+        m_presence.followState(moEngine->ConnectionState());
+}
+
 void CommandListener::connectReceiver()
 {
     if (!m_handling && moEngine)
-        guarded([this] { moEngine->Connect(); });
+        connectEngine();
 }
 
 void CommandListener::loseReceiver()
@@ -106,7 +114,7 @@ void CommandListener::retryListening()
     if (!bStartListening())
         return;
     m_listenRetry.stop();
-    guarded([this] { moEngine->Connect(); });
+    connectEngine();
 }
 
 void CommandListener::listenOnSettingsPort()

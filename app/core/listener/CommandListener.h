@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/receiver/ReceiverPresence.h"
 #include "RejectedPeers.h"
-#include "app/core/status/StatusDisplay.h"
 #include "TevoxEngine/clsTevoxEngine.h"
+#include "app/core/receiver/ReceiverPresence.h"
+#include "app/core/status/StatusDisplay.h"
 #include "platform/WinsockControl.h"
 
 #include <QObject>
@@ -64,6 +64,7 @@ private:
     void finishHandling();
     void release();
     bool receiverAnswers() const;
+    void connectEngine();
     // The presence probe's steps; a command in hand goes first.
     void connectReceiver();
     void loseReceiver();

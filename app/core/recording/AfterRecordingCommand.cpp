@@ -1,8 +1,8 @@
 #include "AfterRecordingCommand.h"
 
 #include "TevoxEngine/MessageLine.h"
+#include "platform/NewFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -160,7 +160,5 @@ void AfterRecordingCommand::appendToLog(const QString& text) const
     // Without a log (none is kept) the output is not kept either.
     if (m_running.log.isEmpty() || !QFileInfo(m_running.log).isFile())
         return;
-    QFile log(m_running.log);
-    if (log.open(QIODevice::Append))
-        log.write(text.toUtf8());
+    NewFiles::appendToFile(m_running.log, text.toUtf8());
 }

@@ -19,6 +19,10 @@ QString printable(const QString& text)
 
 void printLine(std::FILE* out, const QString& text)
 {
+    // A write that failed (the reader of a pipe went away) leaves the stream's error mark:
+    // printing stops there, and the program goes on.
+    if (std::ferror(out))
+        return;
     std::fputs((printable(text) + '\n').toLocal8Bit().constData(), out);
     std::fflush(out);
 }

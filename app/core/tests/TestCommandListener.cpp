@@ -487,6 +487,10 @@ private slots:
         {
             Fixture f(receiver.receiverAddress());
             f.write("StartMPEG2Encoder", "1");
+            // A target folder the chain can write into.
+            QVERIFY(basTevoxD2s::ensureD2SFolder());
+            basTevoxD2s::WriteIniValue(basTevoxD2s::d2sFolder() + basTevoxD2s::ProjectFileName,
+                                       "Filenames", "TargetFolder", programFolder.path());
             LoadSettings(*f.settings, f.registry);
             for (const QString& command : commands.split(' ')) {
                 if (command == "record") {

@@ -1,10 +1,10 @@
 #include "FileContents.h"
 #include "TevoxEngine/tests/RecordingNotifier.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
-#include "app/core/encoder/EncoderChain.h"
-#include "app/core/program/ProgramFolder.h"
 #include "app/core/desktop/ShellOpener.h"
+#include "app/core/encoder/EncoderChain.h"
 #include "app/core/encoder/basTevoxD2s.h"
+#include "app/core/program/ProgramFolder.h"
 #include "platform/ProfileStrings.h"
 #include "platform/UserNotifier.h"
 
@@ -299,6 +299,70 @@ private slots:
                  root + "\\encode\\");
     }
 
+    // Without "TargetFolder" the tools write into DVD2SVCD's default "C:\", the prefix's drive_c.
+    void defaultTargetIsDriveC()
+    {
+        QVERIFY(QDir(m_root).mkpath("prefix/dosdevices"));
+        QVERIFY(QDir(m_root).mkpath("prefix/drive_c"));
+        QVERIFY(QFile::link("../drive_c", m_root + "/prefix/dosdevices/c:"));
+        QVERIFY(QFile::link("/", m_root + "/prefix/dosdevices/z:"));
+        QVERIFY(writePrivateProfileString(QStringLiteral("Filenames"),
+                                          QStringLiteral("TargetFolder"), std::nullopt,
+                                          projectFile()));
+        useWindowsDemuxer();
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+
+        QVERIFY2(m_openings.first().job.endsWith("\" \"C:\\Video.vob\" \"C:\\Audio.mpa\""),
+                 m_openings.first().job.constData());
+        QCOMPARE(fileBytes(m_root + "/prefix/drive_c/Video.vob"), QByteArray("part one"));
+        QCOMPARE(fileBytes(m_root + "/prefix/drive_c/Audio.mpa"), QByteArray("part one"));
+        QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
+                              QStringLiteral("VobName_0"), ""),
+                 QStringLiteral("C:\\Video.vob"));
+        QCOMPARE(ReadIniValue(settingsCopy(), QStringLiteral("Folders"),
+                              QStringLiteral("PVA Folder"), ""),
+                 QStringLiteral("C:\\"));
+    }
+
+    void unwritableTargetStopsTheChain_data()
+    {
+        QTest::addColumn<QString>("target"); // below the root; "" leaves the key out
+        QTest::addColumn<QString>("named");  // "<root>" stands for the root
+        QTest::newRow("missing folder") << "gibt-es-nicht"
+                                        << "<root>/gibt-es-nicht";
+        QTest::newRow("a file") << "rec/Film[01].m2p"
+                                << "<root>/rec/Film[01].m2p";
+        QTest::newRow("C:\\ without a drive c:") << ""
+                                                 << "C:\\";
+    }
+
+    // Tools started on a folder they cannot write into would fail unseen: the chain says so and
+    // does not start.
+    void unwritableTargetStopsTheChain()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        const QStringList& messages = *RecordingNotifier::install();
+        useDemuxer(0);
+        QVERIFY(writePrivateProfileString(
+            QStringLiteral("Filenames"), QStringLiteral("TargetFolder"),
+            target.isEmpty() ? std::nullopt : std::optional<QString>(m_root + u'/' + target),
+            projectFile()));
+
+        m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
+
+        QCOMPARE(messages, QStringList{"Der Encoder-Zielordner " + named.replace("<root>", m_root) +
+                                       " ist nicht beschreibbar: der Encoder startet nicht."});
+        QVERIFY(!m_chain->isWaiting());
+        QCOMPARE(m_chain->demuxerProcessId(), 0);
+        QVERIFY(!QFile::exists(d2sFolder() + JobFileName));
+        QTest::qWait(1500);
+        QVERIFY(m_openings.isEmpty());
+        QVERIFY(!QFile::exists(m_root + "/demux.log"));
+    }
+
     void withoutWineAWindowsProgramIsNamed()
     {
         const QStringList& messages = *RecordingNotifier::install();
@@ -339,6 +403,24 @@ private:
                                   "cp \"$2\" \"$3\" && cp \"$2\" \"$4\"\n"
                                   "echo \"end $2\" >> \"" +
                                   QFile::encodeName(m_root) + "/demux.log\"\n";
+        QVERIFY(writeFile(demuxer, script, runnable));
+        WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
+                      QStringLiteral("PVA Executable"), demuxer);
+    }
+
+    // A stand-in PVAStrumento that is a Windows program: it reads its job file and the paths in
+    // it as Wine would, through the prefix's drives.
+    void useWindowsDemuxer()
+    {
+        const QString demuxer = m_root + "/PVAS.EXE";
+        const QByteArray script = "#!/bin/sh\n"
+                                  "unix() { printf '%s/dosdevices/%s%s' \"$WINEPREFIX\" "
+                                  "\"$(printf %s \"$1\" | cut -c1-2 | tr A-Z a-z)\" "
+                                  "\"$(printf %s \"$1\" | cut -c3- | tr '\\\\' /)\"; }\n"
+                                  "job=$(unix \"$1\")\n"
+                                  "eval \"set -- $(tail -c +120 \"$job\")\"\n"
+                                  "cp \"$(unix \"$2\")\" \"$(unix \"$3\")\" && cp \"$(unix "
+                                  "\"$2\")\" \"$(unix \"$4\")\"\n";
         QVERIFY(writeFile(demuxer, script, runnable));
         WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
                       QStringLiteral("PVA Executable"), demuxer);

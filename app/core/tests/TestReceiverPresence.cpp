@@ -1,8 +1,10 @@
 #include "RecordingServerFixture.h"
 #include "components/HarvexEngine/HarvexCapture.h"
+#include "components/ReceiverWeb/HttpGetter.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -48,6 +50,37 @@ private slots:
         }
         QCOMPARE(f.pictures(), QStringList({"Disconnected", "Connected", "Disconnected",
                                             "Connected", "Disconnected"}));
+    }
+
+    // A receiver still booting when Tevox starts (its web server takes connections and answers
+    // nothing yet, so the first Connect times out) is found within the watch's interval once it
+    // answers, here 20 s after Tevox.
+    void receiverBootingAtStartIsFoundLater()
+    {
+        constexpr int AwayMs = 5000;
+        constexpr int BootMs = 20000;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const QString address = freeLoopbackAddress({HttpPort});
+        auto booting = std::make_unique<QTcpServer>();
+        QVERIFY(booting->listen(QHostAddress(address), HttpPort));
+        RecordingServerFixture f(QStringLiteral("%1:%2").arg(address).arg(HttpPort));
+        f.server.listener().presence().setIntervals(AwayMs, ReceiverPresence::ConnectedProbeMs);
+        QVERIFY2(f.view.messages.contains(QString::fromUtf8("Zeitüberschreitung")),
+                 qPrintable(f.view.messages));
+        const auto connected = [&] {
+            return !f.view.trayStates.isEmpty() && f.picture() == "Connected";
+        };
+        QTest::qWait(int(std::max<qint64>(0, BootMs - sinceStart.elapsed())));
+        QVERIFY(!connected());
+
+        booting.reset();
+        DboxSimProcess receiver(address, HttpPort);
+        QVERIFY2(receiver.start(), qPrintable(receiver.errorString()));
+        // A probe already under way may still meet the booting server and time out.
+        QTRY_VERIFY_WITH_TIMEOUT(connected(),
+                                 AwayMs + 2 * HttpGetter::DefaultRequestTimeoutMs + 2000);
+        QCOMPARE(receiver.takeRequests().count(Greeting), 1);
     }
 
     // A receiver that stops answering its web interface during a recording is left alone until

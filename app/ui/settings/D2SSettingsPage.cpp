@@ -5,8 +5,6 @@
 #include "app/core/encoder/basTevoxD2s.h"
 #include "ui_D2SSettingsPage.h"
 
-#include <QDir>
-
 using namespace D2SSettingsTable;
 
 D2SSettingsPage::D2SSettingsPage(QWidget* parent)
@@ -26,7 +24,7 @@ void D2SSettingsPage::load(const D2SSettingsFiles& files)
 {
     loadFields(m_fields, files);
     m_folder->setDirPath(basTevoxD2s::pathOnThisSystem(
-        files.project(FilenamesSection, TargetFolderKey, QDir::rootPath())));
+        files.project(FilenamesSection, TargetFolderKey, TargetFolderDefault)));
 }
 
 void D2SSettingsPage::store(D2SSettingsFiles& files) const

@@ -1,9 +1,9 @@
-#include "app/core/tests/FileContents.h"
 #include "SettingsWindowFixture.h"
 #include "TevoxEngine/TevoxSettings.h"
 #include "ZedButtonControl/ZedButton.h"
-#include "app/core/settings/PageTreeSeed.h"
 #include "app/core/encoder/basTevoxD2s.h"
+#include "app/core/settings/PageTreeSeed.h"
+#include "app/core/tests/FileContents.h"
 #include "app/ui/settings/D2SBitratePage.h"
 #include "app/ui/settings/MPEG2EncoderPage.h"
 
@@ -162,6 +162,12 @@ private slots:
     void bothFilesMissingShowDefaults()
     {
         EncoderFixture fixture;
+        // The default target "C:\\" is the prefix's drive_c.
+        QVERIFY(QDir(fixture.work.path()).mkpath("prefix/dosdevices"));
+        QVERIFY(QDir(fixture.work.path()).mkpath("prefix/drive_c"));
+        QVERIFY(QFile::link("../drive_c", fixture.work.filePath("prefix/dosdevices/c:")));
+        qputenv("WINEPREFIX", QFile::encodeName(fixture.work.filePath("prefix")));
+        const auto noPrefix = qScopeGuard([] { qunsetenv("WINEPREFIX"); });
         fixture.open();
         QVERIFY(!QFileInfo::exists(fixture.work.filePath("D2S")));
         const auto checked = [&](const char* name) {
@@ -207,7 +213,7 @@ private slots:
         QCOMPARE(fixture.stored("CDSize 6"), "0");
         QCOMPARE(fixture.stored("InverseTelecine DLL", "Executables"), "1");
         QCOMPARE(ReadIniValue(fixture.d2sProject(), "Filenames", "TargetFolder", "?"),
-                 QDir::rootPath());
+                 QDir(fixture.work.filePath("prefix/drive_c")).canonicalPath());
         // The templates' other files came along.
         QVERIFY(QFileInfo::exists(fixture.work.filePath("D2S/") + JobTemplateName));
     }

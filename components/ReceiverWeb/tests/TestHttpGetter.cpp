@@ -26,6 +26,8 @@ class TestHttpGetter : public QObject
 private slots:
     void returnsBodyExactly_data();
     void returnsBodyExactly();
+    void epgAnswerOfEachFirmware_data();
+    void epgAnswerOfEachFirmware();
     void escapesWhatCannotStandInAUrl_data();
     void escapesWhatCannotStandInAUrl();
     void bodySizeIsBounded_data();
@@ -50,11 +52,42 @@ void TestHttpGetter::returnsBodyExactly_data()
     QTest::newRow("header-less old firmware") << QByteArray("Neutrino NG\n") << "Neutrino NG\n";
     QTest::newRow("header, empty body") << plainHeader << "";
     QTest::newRow("closed without a byte") << QByteArray() << "";
-    QTest::newRow("second header inside the body")
-        << plainHeader + plainHeader + "error" << QString::fromLatin1(plainHeader + "error");
     QTest::newRow("HTTP/1.1 with length")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nok\r\n")
         << "ok\r\n";
+    QTest::newRow("a header-like line is no header") << plainHeader + "HTTP/1.0 is old\r\n\r\nmore"
+                                                     << "HTTP/1.0 is old\r\n\r\nmore";
+}
+
+// The EPG answers as each server generation sends them, byte for byte.
+void TestHttpGetter::epgAnswerOfEachFirmware_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("body");
+
+    const QByteArray epg = "Tagesschau\r\nNachrichten\r\nThemen des Tages & Wetter\r\n";
+    const QByteArray nhttpd2006 =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nCache-Control: no-cache\r\n\r\n";
+    const QByteArray yhttpd = "HTTP/1.1 200 OK\r\nServer: yhttpd\r\nContent-Type: text/plain\r\n"
+                              "Content-Length: %1\r\nCache-Control: no-cache\r\n"
+                              "Connection: close\r\n\r\n";
+    QTest::newRow("nhttpd to mid-2006, known event") << plainHeader + epg << QString::fromLatin1(epg);
+    QTest::newRow("nhttpd to mid-2006, unknown event: header again and error")
+        << plainHeader + plainHeader + "error"
+        << "error";
+    QTest::newRow("nhttpd from mid-2006, unknown event: header again and error")
+        << nhttpd2006 + nhttpd2006 + "error"
+        << "error";
+    QTest::newRow("yhttpd, known event")
+        << QByteArray(yhttpd).replace("%1", QByteArray::number(epg.size())) + epg
+        << QString::fromLatin1(epg);
+    QTest::newRow("yhttpd, unknown event: empty body")
+        << QByteArray(yhttpd).replace("%1", "0") << "";
+}
+
+void TestHttpGetter::epgAnswerOfEachFirmware()
+{
+    returnsBodyExactly();
 }
 
 void TestHttpGetter::returnsBodyExactly()
