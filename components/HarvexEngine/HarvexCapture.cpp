@@ -20,17 +20,12 @@ HarvexCapture::StartElementaryStreams(const QString& sAddress, std::int32_t lVid
                                       const Variant& vAudioFile, std::int32_t, const Variant&,
                                       IHarvexProcessCallback* oCallback)
 {
-    CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
-    // The audio file holds one stream: the first audio PID.
-    request.audioPids = request.audioPids.mid(0, 1);
+    const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
     const std::optional<QString> audioFile = vAudioFile.isEmpty() ? QString() : vAudioFile.toText();
     if (!audioFile)
         throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audiodatei"));
-    const int audioPid = request.audioPids.value(0, 0);
-    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
-        return std::make_unique<ElementaryStreamWriter>(request.videoPid, sVideoFile, audioPid,
-                                                        *audioFile, reports);
-    });
+    return startElementaryStreams(sAddress, request.videoPid, request.audioPids, sVideoFile,
+                                  *audioFile, oCallback);
 }
 
 std::unique_ptr<IHarvexProcess>
@@ -39,9 +34,34 @@ HarvexCapture::StartProgramStream(const QString& sAddress, std::int32_t lVideoPi
                                   std::int16_t nSplitSize, IHarvexProcessCallback* oCallback)
 {
     const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
-    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
+    return startProgramStream(sAddress, request.videoPid, request.audioPids, sProgramStreamFile,
+                              nSplitSize, oCallback);
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startElementaryStreams(const QString& address, int videoPid,
+                                      const QList<int>& audioPids, const QString& videoFile,
+                                      const QString& audioFile, IHarvexProcessCallback* callback)
+{
+    CaptureRequest request = CaptureRequest::make(address, videoPid, audioPids, m_timing);
+    // The audio file holds one stream: the first audio PID.
+    request.audioPids = request.audioPids.mid(0, 1);
+    const int audioPid = request.audioPids.value(0, 0);
+    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
+        return std::make_unique<ElementaryStreamWriter>(request.videoPid, videoFile, audioPid,
+                                                        audioFile, reports);
+    });
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startProgramStream(const QString& address, int videoPid, const QList<int>& audioPids,
+                                  const QString& programStreamFile, std::int16_t splitSize,
+                                  IHarvexProcessCallback* callback)
+{
+    const CaptureRequest request = CaptureRequest::make(address, videoPid, audioPids, m_timing);
+    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
         return std::make_unique<ProgramStreamWriter>(
-            sProgramStreamFile, std::max<qint64>(nSplitSize, 0) * Megabyte, reports);
+            programStreamFile, std::max<qint64>(splitSize, 0) * Megabyte, reports);
     });
 }
 

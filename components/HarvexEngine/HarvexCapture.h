@@ -6,6 +6,7 @@
 #include "ZedBasicObjects/ComObject.h"
 #include "ZedBasicObjects/Variant.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +42,19 @@ public:
     StartProgramStream(const QString& sAddress, std::int32_t lVideoPid, const Variant& vAudioPids,
                        const QString& sProgramStreamFile, std::int16_t nSplitSize,
                        IHarvexProcessCallback* oCallback);
+
+    // The typed starts, with the PIDs as numbers; the starts above read their Variants into these.
+    // Elementary streams take the first audio PID.
+    std::unique_ptr<IHarvexProcess> startElementaryStreams(const QString& address, int videoPid,
+                                                           const QList<int>& audioPids,
+                                                           const QString& videoFile,
+                                                           const QString& audioFile,
+                                                           IHarvexProcessCallback* callback);
+    std::unique_ptr<IHarvexProcess> startProgramStream(const QString& address, int videoPid,
+                                                       const QList<int>& audioPids,
+                                                       const QString& programStreamFile,
+                                                       std::int16_t splitSize,
+                                                       IHarvexProcessCallback* callback);
 
     // The path of part `part` (1, 2, ...) of a program stream: "[01]" before ".m2p".
     static QString partPath(const QString& programStreamFile, int part);

@@ -16,7 +16,7 @@ const QString Greeting = QStringLiteral("/control/message?popup=Streamingserver 
 // Probes every 100 ms.
 void probeOften(RecordingServerFixture& f)
 {
-    f.server.listener().presence().setIntervals(100, 100);
+    f.server.presence().setIntervals(100, 100);
 }
 
 } // namespace
@@ -63,8 +63,8 @@ private slots:
                  qPrintable(receiver.errorString()));
         QTRY_COMPARE(f.picture(), "Streaming");
         QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
-        const auto engine = f.server.listener().engine();
-        const QString part = HarvexCapture::partPath(engine->recordingFiles().programStream, 1);
+        const auto engine = f.server.engine();
+        const QString part = HarvexCapture::partPath(engine->FileSystemInfo()->sItem("1"), 1);
         // Many probe periods pass while the stream grows.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 10000);
         const qint64 written = QFileInfo(part).size();

@@ -10,10 +10,10 @@
 #include "TevoxPathsPage.h"
 #include "TevoxSettingsPage.h"
 #include "ZedBasicObjects/ComError.h"
-#include "app/core/settings/PageTreeSeed.h"
-#include "app/core/recording/RecordingServer.h"
-#include "app/core/settings/SettingsStore.h"
 #include "app/core/encoder/basTevoxD2s.h"
+#include "app/core/recording/RecordingServer.h"
+#include "app/core/settings/PageTreeSeed.h"
+#include "app/core/settings/SettingsStore.h"
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
 
@@ -234,7 +234,7 @@ void frmTevoxSetup::PreparePage(const QString& tag)
 
 void frmTevoxSetup::FillDBoxInfo()
 {
-    const std::shared_ptr<clsTevoxEngine> engine = m_server.listener().engine();
+    const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
     m_dBoxPage->FillDBoxInfo(engine ? *engine->dBoxInfo() : clsZedParameterBag());
 }
 
@@ -265,7 +265,7 @@ void frmTevoxSetup::loadPages()
 
 void frmTevoxSetup::connectEngine()
 {
-    const std::shared_ptr<clsTevoxEngine> engine = m_server.listener().engine();
+    const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
     if (!engine || engine->ConnectionState() == TevoxEngine10::Streaming)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
