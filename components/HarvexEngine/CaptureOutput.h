@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Where a capture writes: a program stream in parts, or elementary streams. Files are created
 // before the capture starts, so a name in the way fails the start.
@@ -27,6 +28,7 @@ public:
     // Nothing more can be written (every file failed).
     virtual bool failed() const = 0;
     virtual qint64 bytesWritten() const = 0;
-    virtual int fileCount() const = 0;
+    // The files on disk, in order; those removed for want of data are not among them.
+    virtual QStringList files() const = 0;
     virtual QString stateText() const = 0;
 };

@@ -46,6 +46,11 @@ void CaptureReports::dataFlow(bool flowing)
     m_relay.postDataFlow(flowing);
 }
 
+void CaptureReports::finished(const CaptureResult& result)
+{
+    m_relay.postFinished(result);
+}
+
 void CaptureReports::send(const QString& name, NameState& entry)
 {
     if (entry.everSent && entry.pending == entry.sent)

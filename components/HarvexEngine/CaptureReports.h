@@ -7,6 +7,7 @@
 #include <QString>
 
 class ReportRelay;
+struct CaptureResult;
 
 // The capture's reports on their way to the caller's thread. States of a name go out at most once
 // a second (the newest wins); messages go out as they come.
@@ -23,6 +24,8 @@ public:
     void finalState(const QString& name, const QString& text);
     // Whether stream data arrive; the worker sends changes only.
     void dataFlow(bool flowing);
+    // The capture's last report.
+    void finished(const CaptureResult& result);
 
 private:
     struct NameState

@@ -1,6 +1,7 @@
 #include "CaptureTexts.h"
 
 #include "CaptureRequest.h"
+#include "CaptureResult.h"
 #include "platform/SystemErrorText.h"
 
 extern "C" {
@@ -25,6 +26,23 @@ QString seconds(int msecs)
 QString retry(int retryMs)
 {
     return QStringLiteral("Neuer Versuch in %1 s").arg(seconds(retryMs));
+}
+
+struct FaultCount
+{
+    qint64 count;
+    QString text;
+};
+
+// The kinds of fault the summary counts, in its order.
+QList<FaultCount> faultCounts(const CaptureResult& result)
+{
+    return {
+        {result.continuityErrors(),
+         QStringLiteral("Kontinuitätsfehler: %1").arg(result.continuityErrors())},
+        {result.garbageBytes, QStringLiteral("Datenmüll: %1 Bytes").arg(result.garbageBytes)},
+        {result.interruptions, QStringLiteral("Verbindungsabbrüche: %1").arg(result.interruptions)},
+    };
 }
 
 } // namespace
@@ -194,17 +212,27 @@ QString timestampsUnusable(qint64 waitingBytes)
         .arg(megabytes(waitingBytes));
 }
 
-QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
-                qint64 garbageBytes, int interruptions)
+QString summary(const CaptureResult& result)
 {
-    return QStringLiteral("Aufnahme beendet: %1, %2 in %3 %4. Kontinuitätsfehler: %5, "
-                          "Datenmüll: %6 Bytes, Verbindungsabbrüche: %7")
-        .arg(playTime(playTicks), megabytes(bytes))
+    const int files = result.fileCount();
+    QStringList counts;
+    for (const FaultCount& fault : faultCounts(result))
+        counts.append(fault.text);
+    return QStringLiteral("Aufnahme beendet: %1, %2 in %3 %4. %5")
+        .arg(playTime(result.playTicks), megabytes(result.bytesWritten))
         .arg(files)
         .arg(files == 1 ? QStringLiteral("Datei") : QStringLiteral("Dateien"))
-        .arg(continuityErrors)
-        .arg(garbageBytes)
-        .arg(interruptions);
+        .arg(counts.join(", "));
+}
+
+QString faults(const CaptureResult& result)
+{
+    QStringList counts;
+    for (const FaultCount& fault : faultCounts(result)) {
+        if (fault.count != 0)
+            counts.append(fault.text);
+    }
+    return counts.join(", ");
 }
 
 QString connecting(const QString& endpoint)

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QTime;
+struct CaptureResult;
 
 // Every text the capture shows the user, in one place.
 namespace CaptureTexts {
@@ -45,8 +46,10 @@ QString unitRefused(int pid, const QString& reason);
 QString muxerError(int code);
 QString noDataReceived(const QString& path);
 QString timestampsUnusable(qint64 waitingBytes);
-QString summary(std::int64_t playTicks, qint64 bytes, int files, qint64 continuityErrors,
-                qint64 garbageBytes, int interruptions);
+QString summary(const CaptureResult& result);
+// The summary's fault counts that are not zero ("Kontinuitätsfehler: 3, Verbindungsabbrüche: 1");
+// empty when all are.
+QString faults(const CaptureResult& result);
 
 // States
 QString connecting(const QString& endpoint);

@@ -195,14 +195,26 @@ void CaptureWorker::finish()
     m_start.finish();
     m_output.finish();
     reportFaults();
-    qint64 lostRuns = 0;
-    for (const auto& channel : m_channels)
-        lostRuns += channel->lostRuns;
     m_reports.finalState(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
     m_reports.finalState(CaptureTexts::WriteThread,
                          m_output.failed() ? CaptureTexts::writeStopped()
                                            : CaptureTexts::writeEnded(m_output.bytesWritten()));
-    m_reports.message(CaptureTexts::summary(m_start.playTicks(), m_output.bytesWritten(),
-                                            m_output.fileCount(), lostRuns,
-                                            m_receiver.skippedBytes(), m_interruptions));
+    const CaptureResult done = result();
+    m_reports.message(CaptureTexts::summary(done));
+    m_reports.finished(done);
+}
+
+CaptureResult CaptureWorker::result() const
+{
+    CaptureResult done;
+    done.playTicks = m_start.playTicks();
+    done.bytesWritten = m_output.bytesWritten();
+    done.files = m_output.files();
+    for (const auto& channel : m_channels)
+        done.continuityErrorsByPid.append({channel->pid, channel->lostRuns});
+    done.garbageBytes = m_receiver.skippedBytes();
+    done.transportErrorPackets = m_transportErrors;
+    done.interruptions = m_interruptions;
+    done.writeFailed = m_output.failed();
+    return done;
 }

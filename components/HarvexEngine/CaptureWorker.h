@@ -3,6 +3,7 @@
 #include "CaptureOutput.h"
 #include "CaptureReports.h"
 #include "CaptureRequest.h"
+#include "CaptureResult.h"
 #include "ContinuityCheck.h"
 #include "PesAssembler.h"
 #include "PidSilenceWatch.h"
@@ -54,6 +55,7 @@ private:
     void watchData();
     void reportFaults();
     void reportStates();
+    CaptureResult result() const;
 
     const CaptureRequest& m_request;
     CaptureOutput& m_output;

@@ -91,6 +91,7 @@ void ElementaryStreamWriter::finish()
             continue;
         if (target->file->size() == 0 && !target->file->failed()) {
             target->file->discard();
+            target->discarded = true;
             m_reports.message(CaptureTexts::noDataReceived(target->file->path()));
             continue;
         }
@@ -111,9 +112,14 @@ qint64 ElementaryStreamWriter::bytesWritten() const
     return (m_video.file ? m_video.file->size() : 0) + (m_audio.file ? m_audio.file->size() : 0);
 }
 
-int ElementaryStreamWriter::fileCount() const
+QStringList ElementaryStreamWriter::files() const
 {
-    return (m_video.file ? 1 : 0) + (m_audio.file ? 1 : 0);
+    QStringList paths;
+    for (const Target* target : {&m_video, &m_audio}) {
+        if (target->file && !target->discarded)
+            paths.append(target->file->path());
+    }
+    return paths;
 }
 
 QString ElementaryStreamWriter::stateText() const

@@ -25,7 +25,7 @@ public:
 
     bool failed() const override;
     qint64 bytesWritten() const override;
-    int fileCount() const override;
+    QStringList files() const override;
     QString stateText() const override;
 
 private:
@@ -34,6 +34,7 @@ private:
         int pid = 0;
         std::unique_ptr<OutputFile> file;
         bool reported = false;
+        bool discarded = false;
     };
 
     void check(Target& target);

@@ -12,6 +12,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace {
@@ -220,6 +222,8 @@ void ProgramStreamWriter::writeFailed()
     closeMuxer();
     m_file->close();
     endAfterLastWholePicture(m_file->path());
+    // The cut shortened the file behind its writer's back.
+    m_failedPartBytes = QFileInfo(m_file->path()).size();
     m_reports.message(CaptureTexts::writeFailed(m_file->path(), m_file->errorString()));
 }
 
@@ -251,7 +255,17 @@ void ProgramStreamWriter::finish()
 
 qint64 ProgramStreamWriter::bytesWritten() const
 {
+    if (m_failed)
+        return m_earlierParts + m_failedPartBytes;
     return m_earlierParts + (m_file && !m_discarded ? m_file->size() : 0);
+}
+
+QStringList ProgramStreamWriter::files() const
+{
+    QStringList parts;
+    for (int part = 1; part <= (m_discarded ? m_part - 1 : m_part); ++part)
+        parts.append(HarvexCapture::partPath(m_path, part));
+    return parts;
 }
 
 QString ProgramStreamWriter::stateText() const

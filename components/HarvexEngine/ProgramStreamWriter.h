@@ -32,7 +32,7 @@ public:
 
     bool failed() const override { return m_failed; }
     qint64 bytesWritten() const override;
-    int fileCount() const override { return m_discarded ? m_part - 1 : m_part; }
+    QStringList files() const override;
     QString stateText() const override;
 
 private:
@@ -56,6 +56,7 @@ private:
     qint64 m_framesInPart = 0;
     bool m_restartPending = false;
     bool m_discarded = false;
+    qint64 m_failedPartBytes = 0;
     bool m_overflowReported = false;
     qint64 m_bytesToMuxer = 0; // since it was opened
     qint64 m_bytesFromMuxer = 0;

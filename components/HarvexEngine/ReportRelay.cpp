@@ -27,6 +27,13 @@ void ReportRelay::postDataFlow(bool flowing)
         Qt::QueuedConnection);
 }
 
+void ReportRelay::postFinished(const CaptureResult& result)
+{
+    QMetaObject::invokeMethod(
+        this, [this, result] { deliver([&] { m_callback->OnFinished(result); }); },
+        Qt::QueuedConnection);
+}
+
 void ReportRelay::deliverPosted()
 {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct CaptureResult;
+
 class IHarvexProcessCallback;
 
 // Lives on the thread that started the capture and calls the callback there, one report at a time.
@@ -20,6 +22,7 @@ public:
     void postMessage(const QString& text);
     void postState(const QString& name, const QString& state);
     void postDataFlow(bool flowing);
+    void postFinished(const CaptureResult& result);
     // On the relay's thread: delivers what is posted and not yet delivered.
     void deliverPosted();
 

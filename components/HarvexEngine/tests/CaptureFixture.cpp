@@ -43,6 +43,14 @@ void RecordingCallback::OnDataFlow(bool flowing)
     leave();
 }
 
+void RecordingCallback::OnFinished(const CaptureResult& result)
+{
+    enter();
+    results.append(result);
+    messagesBeforeResult = messages.size();
+    leave();
+}
+
 bool RecordingCallback::waitForMessage(const QString& fragment, int timeoutMs, int times)
 {
     return QTest::qWaitFor([&] { return count(fragment) >= times; }, timeoutMs);

@@ -28,6 +28,7 @@ public:
     void OnMessage(const QString& sMessage) override;
     void OnStateChange(const QString& sName, const QString& sState) override;
     void OnDataFlow(bool flowing) override;
+    void OnFinished(const CaptureResult& result) override;
 
     // Waits (running the event loop) until a message containing `fragment` arrived `times` times.
     bool waitForMessage(const QString& fragment, int timeoutMs = 10000, int times = 1);
@@ -38,6 +39,9 @@ public:
     QStringList messages;
     QList<State> states;
     QList<bool> flows;
+    QList<CaptureResult> results;
+    // How many messages had come when the result came.
+    qsizetype messagesBeforeResult = -1;
     bool offThread = false;
     bool overlapping = false;
 

@@ -99,6 +99,7 @@ void TestCaptureFaults::resetConnectionReconnects()
                                 "beendet. Neuer Versuch in 0,2 s"),
              1);
     QCOMPARE(run.callback.count("Verbindungsabbrüche: 1"), 1);
+    QCOMPARE(run.callback.results.value(0).interruptions, 1);
     verifyPlays(run.firstPart());
     QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
 }
@@ -115,6 +116,7 @@ void TestCaptureFaults::garbageIsSkippedAndCounted()
     run.process->Stop();
 
     QCOMPARE(run.callback.count("Datenmüll: 1000 Bytes"), 1);
+    QCOMPARE(run.callback.results.value(0).garbageBytes, 1000);
     QCOMPARE(run.callback.count("Kontinuitätsfehler: 0,"), 1);
     verifyPlays(run.firstPart());
 }
@@ -133,6 +135,8 @@ void TestCaptureFaults::continuityErrorsCountedPerPid()
     QCOMPARE(run.callback.sum("PID 0x0065: (\\d+)"), 3);
     QCOMPARE(run.callback.sum("PID 0x0066: (\\d+)"), 2);
     QCOMPARE(run.callback.count("Kontinuitätsfehler: 5,"), 1);
+    QCOMPARE(run.callback.results.value(0).continuityErrorsByPid,
+             (QList<std::pair<int, qint64>>{{0x65, 3}, {0x66, 2}}));
     verifyPlays(run.firstPart());
     QVERIFY(strictlyIncreasing(videoDecodeTimes(run.firstPart())));
 }
@@ -178,6 +182,15 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
     QVERIFY2(!output.split('\n').contains("D 0"), qPrintable(output));
     const qint64 size = QFileInfo(run.path(failing)).size();
     QVERIFY(size > 0 && size <= Limit);
+    // The result says whether writing stopped, and counts what is on disk.
+    const QStringList files =
+        goingOn.isEmpty() ? QStringList{failing} : QStringList{failing, goingOn};
+    const qint64 bytes = size + (goingOn.isEmpty() ? 0 : QFileInfo(run.path(goingOn)).size());
+    QVERIFY2(output.contains(QString("\nR %1 %2 %3\n")
+                                 .arg(goingOn.isEmpty() ? 1 : 0)
+                                 .arg(bytes)
+                                 .arg(files.join(','))),
+             qPrintable(output));
     if (failing.endsWith(".m2p")) {
         verifyPlays(run.path(failing)); // ends after a whole picture
     } else {
@@ -211,6 +224,7 @@ void TestCaptureFaults::refusingServerIsRetried()
     runFor(2000);
     process->Stop();
     QCOMPARE(callback.count("Verbindungsabbrüche: 0"), 1);
+    QCOMPARE(callback.results.value(0).interruptions, 0);
     verifyPlays(dir.filePath("Film[01].m2p"));
     // No connection from the start is no data as well.
     QCOMPARE(callback.flows, (QList<bool>{false, true}));
@@ -254,7 +268,8 @@ void TestCaptureFaults::stopDeliversEveryReportFirst_data()
 }
 
 // The engine writes a recording's log right after Stop: by then every report of that capture has
-// reached the callback, the summary last, and nothing comes later.
+// reached the callback, the summary the last message and the result the last report, and nothing
+// comes later.
 void TestCaptureFaults::stopDeliversEveryReportFirst()
 {
     QFETCH(bool, serving);
@@ -282,8 +297,12 @@ void TestCaptureFaults::stopDeliversEveryReportFirst()
     QVERIFY(!atStop.isEmpty());
     QVERIFY2(atStop.last().startsWith("Aufnahme beendet: "), qPrintable(atStop.join('\n')));
     QCOMPARE(callback.count("Aufnahme beendet: "), 1);
+    QCOMPARE(callback.results.size(), 1);
+    QCOMPARE(callback.messagesBeforeResult, atStop.size());
     QCOMPARE(callback.sum("Datenmüll im Strom: (\\d+) Bytes"),
              callback.sum("Datenmüll: (\\d+) Bytes"));
+    QCOMPARE(callback.sum("Datenmüll im Strom: (\\d+) Bytes"),
+             callback.results.first().garbageBytes);
     QVERIFY(std::any_of(callback.states.cbegin(), callback.states.cend(), [](const auto& state) {
         return state.name == "Schreiben" && state.text.startsWith("Beendet");
     }));
@@ -292,6 +311,7 @@ void TestCaptureFaults::stopDeliversEveryReportFirst()
     runFor(300);
     QCOMPARE(callback.messages, atStop);
     QCOMPARE(callback.states.size(), statesAtStop);
+    QCOMPARE(callback.results.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureFaults)

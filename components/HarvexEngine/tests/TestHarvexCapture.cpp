@@ -2,9 +2,11 @@
 #include "tools/dboxsim/support/FreeLoopback.h"
 
 #include "ZedBasicObjects/ComError.h"
+#include "components/HarvexEngine/CaptureTexts.h"
 #include "components/HarvexEngine/HarvexCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,33 @@ QByteArray firstVideoPayload(const QString& path)
 }
 
 const QByteArray SequenceHeader("\x00\x00\x01\xB3", 4);
+
+qint64 totalSize(const QStringList& paths)
+{
+    qint64 bytes = 0;
+    for (const QString& path : paths)
+        bytes += QFileInfo(path).size();
+    return bytes;
+}
+
+// What is wrong with the capture's result, if anything: it comes once, names the files on disk
+// with their bytes, and the summary, the message before it, is made from it.
+QString resultMismatch(const RecordingCallback& callback, const QStringList& files)
+{
+    if (callback.results.size() != 1)
+        return QString("%1 results").arg(callback.results.size());
+    const CaptureResult& result = callback.results.first();
+    if (result.files != files)
+        return "files: " + result.files.join(", ");
+    if (result.bytesWritten != totalSize(files))
+        return QString("%1 bytes written, %2 on disk")
+            .arg(result.bytesWritten)
+            .arg(totalSize(files));
+    const QString summary = callback.messages.value(callback.messagesBeforeResult - 1);
+    if (summary != CaptureTexts::summary(result))
+        return "summary: " + summary;
+    return {};
+}
 
 // States of one name come at least a second apart; the closing one may follow sooner.
 bool statesThrottled(const RecordingCallback& callback, const QString& name)
@@ -127,6 +156,14 @@ void TestHarvexCapture::programStreamPlays()
         qAbs(found.duration - seconds) < 0.5,
         qPrintable(QString("%1 s recorded, %2 s in the file").arg(seconds).arg(found.duration)));
     QVERIFY(!QFile::exists(run.path("Film[02].m2p")));
+    QCOMPARE(resultMismatch(callback, {run.firstPart()}), QString());
+    const CaptureResult& result = callback.results.first();
+    QVERIFY(result.bytesWritten > 0);
+    QVERIFY2(qAbs(result.playSeconds() - found.duration) < 0.2,
+             qPrintable(QString::number(result.playSeconds())));
+    QCOMPARE(result.continuityErrors(), 0);
+    QCOMPARE(result.continuityErrorsByPid.size(), codecs.size());
+    QVERIFY(!result.writeFailed);
 }
 
 void TestHarvexCapture::splitPartsPlayAlone()
@@ -164,6 +201,7 @@ void TestHarvexCapture::splitPartsPlayAlone()
         QVERIFY(firstAndLast.isEmpty() || times.first() > firstAndLast.last());
         firstAndLast << times.first() << times.last();
     }
+    QCOMPARE(resultMismatch(run.callback, parts), QString());
     // Every 40 ms slot between the first and the last timed picture is filled (a last picture
     // may carry no timestamp of its own).
     const int timeSlots = qRound((firstAndLast.last() - firstAndLast.first()) / 0.04) + 1;
@@ -211,6 +249,9 @@ void TestHarvexCapture::elementaryStreamsDecode()
     QCOMPARE(sound.errors, QString());
     QCOMPARE(sound.codecs, QStringList{audioCodec});
     QVERIFY2(qAbs(sound.duration - 5) < 0.5, qPrintable(QString::number(sound.duration)));
+    QCOMPARE(resultMismatch(run.callback, {video, audio}), QString());
+    QCOMPARE(run.callback.results.first().continuityErrorsByPid,
+             (QList<std::pair<int, qint64>>{{VideoPid, 0}, {track.pid, 0}}));
 }
 
 void TestHarvexCapture::existingFilesStayUntouched_data()
@@ -272,6 +313,7 @@ void TestHarvexCapture::releaseWithoutStopFinishesFiles()
     runFor(300);
     QCOMPARE(run.callback.messages.size(),
              reported); // the callback may be gone: nothing more comes
+    QVERIFY(run.callback.results.isEmpty());
 
     const Probe found = probe(run.firstPart());
     QCOMPARE(found.errors, QString());

@@ -5,7 +5,8 @@
 //             [--file-size-limit BYTES]
 // It stops after --seconds or on SIGINT/SIGTERM. Lines: "M <message>", "S <name>: <state>",
 // "D <1 when data flows again, 0 when it stopped>",
-// "F <milliseconds from the start call to the first byte on disk>".
+// "F <milliseconds from the start call to the first byte on disk>",
+// "R <1 when writing stopped on an error, else 0> <bytes written> <files, comma-separated>".
 #include "ZedBasicObjects/ComError.h"
 #include "components/HarvexEngine/HarvexCapture.h"
 
@@ -41,6 +42,13 @@ public:
         print("S " + sName + ": " + sState);
     }
     void OnDataFlow(bool flowing) override { print(flowing ? "D 1" : "D 0"); }
+    void OnFinished(const CaptureResult& result) override
+    {
+        print(QStringLiteral("R %1 %2 %3")
+                  .arg(result.writeFailed ? 1 : 0)
+                  .arg(result.bytesWritten)
+                  .arg(result.files.join(',')));
+    }
     static void print(const QString& line)
     {
         std::fputs(qPrintable(line + '\n'), stdout);
