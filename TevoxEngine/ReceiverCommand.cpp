@@ -49,8 +49,9 @@ QString selectedAudioPids(const QString& command)
 
 ComError notANumber(const QString& what, const QString& text)
 {
-    return ComError(TypeMismatch, QStringLiteral("Typen unverträglich: %1 \"%2\"")
-                                      .arg(what, ReceiverText::oneLine(text)));
+    return ComError(
+        TypeMismatch,
+        QStringLiteral("Typen unverträglich: %1 \"%2\"").arg(what, ReceiverText::oneLine(text)));
 }
 
 int pidOf(const QString& text, const QString& what)

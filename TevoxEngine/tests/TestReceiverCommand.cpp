@@ -1,4 +1,4 @@
-#include "app/core/tests/ReceiverCommandTexts.h"
+#include "ReceiverCommandTexts.h"
 #include "TevoxEngine/ReceiverCommand.h"
 
 #include <QTest>

@@ -50,12 +50,9 @@ void StatusDisplay::ShowConnectionState(int state)
 void StatusDisplay::recordingFinished(const RecordingResult& result)
 {
     m_startNotified = false;
-    QStringList figures{CaptureTexts::playTime(result.capture.playTicks),
-                        CaptureTexts::megabytes(result.capture.bytesWritten)};
-    if (const QString faults = result.faults(); !faults.isEmpty())
-        figures << faults;
     m_view.showNotification(StatusView::Notice::Information, "Aufnahme beendet",
-                            result.title + " von " + result.channel + " – " + figures.join(", "));
+                            result.title + " von " + result.channel + " – " +
+                                CaptureTexts::balance(result.capture));
 }
 
 QString StatusDisplay::programmeText() const

@@ -1,6 +1,6 @@
 #include "FileContents.h"
-#include "ReceiverCommandTexts.h"
 #include "RecordingServerFixture.h"
+#include "TevoxEngine/tests/ReceiverCommandTexts.h"
 #include "app/core/encoder/EncoderChain.h"
 #include "app/core/program/ProgramFolder.h"
 #include "app/core/program/ProgramObjects.h"

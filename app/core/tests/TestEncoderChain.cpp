@@ -49,33 +49,23 @@ private slots:
         for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec", "bin", "runs"})
             QVERIFY(QDir(m_root).mkdir(QString::fromLatin1(folder)));
         // Installed as usual: a folder with a blank, the name in mixed case. It notes each run
-        // with what it found, and encodes for as many seconds as the file encode-seconds says.
-        const QByteArray root = QFile::encodeName(m_root);
-        const QByteArray d2s = QFile::encodeName(d2sFolder());
+        // with what it found (whole, once the run's folder is there), and encodes for as many
+        // seconds as the file encode-seconds says.
+        const QString dvd2svcd = QStringLiteral(R"sh(#!/bin/sh
+echo "$@" > "$(dirname "$0")/ran"
+echo "encode start" >> "%1/events.log"
+run="%1/run.tmp"
+mkdir "$run"
+cp "%2" "$run/batch"
+cp "%3" "$run/job" 2>/dev/null
+[ -f "%1/encode/Video.vob" ] && touch "$run/demuxed"
+mv "$run" "%1/runs/$(ls "%1/runs" | wc -l)"
+sleep "$(cat "%1/encode-seconds" 2>/dev/null || echo 0)"
+echo "encode end" >> "%1/events.log"
+)sh");
         QVERIFY(writeFile(dvd2svcdExe(),
-                          "#!/bin/sh\n"
-                          "echo \"$@\" > \"$(dirname \"$0\")/ran\"\n"
-                          "echo \"encode start\" >> \"" +
-                              root +
-                              "/events.log\"\n"
-                              "d=\"" +
-                              root + "/runs/$(ls \"" + root +
-                              "/runs\" | wc -l)\"\n"
-                              "mkdir \"$d\"\n"
-                              "cp \"" +
-                              d2s + BatchFileName.toUtf8() +
-                              "\" \"$d/batch\"\n"
-                              "cp \"" +
-                              d2s + JobFileName.toUtf8() +
-                              "\" \"$d/job\" 2>/dev/null\n"
-                              "[ -f \"" +
-                              root +
-                              "/encode/Video.vob\" ] && touch \"$d/demuxed\"\n"
-                              "sleep \"$(cat \"" +
-                              root +
-                              "/encode-seconds\" 2>/dev/null || echo 0)\"\n"
-                              "echo \"encode end\" >> \"" +
-                              root + "/events.log\"\n",
+                          QFile::encodeName(dvd2svcd.arg(m_root, d2sFolder() + BatchFileName,
+                                                         d2sFolder() + JobFileName)),
                           runnable));
         m_settings.setSItem(QStringLiteral("DVD2SVCDFile"), dvd2svcdExe());
         WriteIniValue(projectFile(), QStringLiteral("Filenames"), QStringLiteral("TargetFolder"),

@@ -77,6 +77,28 @@ private slots:
         QCOMPARE(f.pictures(),
                  QStringList({"Connected", "Streaming", "Connected", "Disconnected"}));
     }
+
+    // A record command ends the running recording and then cannot start its own (the grab folder
+    // takes no file): nothing records, so the receiver is probed again and found gone.
+    void probedAgainAfterAFailedSecondStart()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort, 31339}), HttpPort);
+        QVERIFY2(receiver.start({"--stream"}), qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver);
+        probeOften(f);
+        QVERIFY2(receiver.command("record --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.picture(), "Streaming");
+        f.settings->setSItem("TevoxGrabPath", "/proc/");
+        QVERIFY2(receiver.command("record --title Zweite --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.server.engine()->ConnectionState(), TevoxEngine10::Connected);
+        QVERIFY2(f.view.trayStates.last().second.startsWith("Tevox - Aufnahme fehlgeschlagen: "),
+                 qPrintable(f.view.trayStates.last().second));
+
+        QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.server.engine()->ConnectionState(), TevoxEngine10::Disconnected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReceiverPresence)

@@ -7,7 +7,7 @@ using namespace TevoxEngine10;
 
 namespace {
 
-// A recording of 10 s and 2 MB that ended.
+// A recording of 10 s and 2 MB in one file that ended.
 RecordingResult ended(const QString& title)
 {
     RecordingResult result;
@@ -15,6 +15,7 @@ RecordingResult ended(const QString& title)
     result.channel = "Das Erste";
     result.capture.playTicks = 10 * CaptureResult::TicksPerSecond;
     result.capture.bytesWritten = 2 * 1024 * 1024;
+    result.capture.files = QStringList{"/aufnahmen/" + title + "[01].m2p"};
     return result;
 }
 
@@ -163,7 +164,9 @@ private slots:
         emit f.engine->RecordingFinished(ended("Wetter"));
         f.display.ShowConnectionState(Connected);
 
-        const QString figures = " – 0:00:10, 2,0 MB";
+        const QString figures =
+            " – 0:00:10, 2,0 MB in 1 Datei. Kontinuitätsfehler: 0, Datenmüll: 0 "
+            "Bytes, Verbindungsabbrüche: 0";
         QCOMPARE(f.view.notifications,
                  (QList<QPair<QString, QString>>{
                      {"Aufnahme gestartet", "Tagesschau von Das Erste"},
@@ -172,7 +175,7 @@ private slots:
                      {"Aufnahme beendet", "Wetter von Das Erste" + figures}}));
     }
 
-    // The notification's figures and faults come from the capture's numbers.
+    // The notification's balance is made from the capture's numbers.
     void endNotificationFromTheFigures()
     {
         Fixture f;
@@ -180,7 +183,8 @@ private slots:
         result.capture.continuityErrorsByPid = {{101, 3}};
         emit f.engine->RecordingFinished(result);
         QCOMPARE(f.view.notifications.last().second,
-                 "Tagesschau von Das Erste – 0:00:10, 2,0 MB, Kontinuitätsfehler: 3");
+                 "Tagesschau von Das Erste – 0:00:10, 2,0 MB in 1 Datei. Kontinuitätsfehler: 3, "
+                 "Datenmüll: 0 Bytes, Verbindungsabbrüche: 0");
     }
 
     void aReplacedEngineNoLongerReports()

@@ -1,4 +1,4 @@
-#include "ShellOpener.h"
+#include "DesktopShellOpener.h"
 
 #include <QProcess>
 #include <QStandardPaths>
