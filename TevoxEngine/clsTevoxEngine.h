@@ -42,9 +42,11 @@ public:
     // The receiver stopped answering between recordings: forgets what it reported and
     // announces Disconnected.
     void ReceiverLost();
-    // A record command during a recording ends that recording first. When the new capture then
-    // fails to start, Connected is announced before the error goes to the caller.
+    // The receiver's record command, read into its programme for record().
     void GrabStart(const QString& sXMLData);
+    // Records `programme`. A running recording is ended first; when the new capture then fails
+    // to start, Connected is announced before the error goes to the caller.
+    void record(const Programme& programme);
     void GrabStop();
     // The running recording; none between recordings.
     const Recording* recording() const { return m_recording.get(); }

@@ -75,8 +75,13 @@ RecordingFiles nameFiles(const QString& folder, Recording::Format format,
 void clsTevoxEngine::GrabStart(const QString& sXMLData)
 {
     requireInit();
-    // Everything that can refuse the command does so before a running recording is touched.
-    const Programme programme = ReceiverCommand::programmeOf(sXMLData);
+    record(ReceiverCommand::programmeOf(sXMLData));
+}
+
+void clsTevoxEngine::record(const Programme& programme)
+{
+    requireInit();
+    // Everything that can refuse the programme does so before a running recording is touched.
     const Recording::Format format = captureFormat();
     checkCapture(programme);
     const QString folder = grabFolder();

@@ -20,12 +20,11 @@ HarvexCapture::StartElementaryStreams(const QString& sAddress, std::int32_t lVid
                                       const Variant& vAudioFile, std::int32_t, const Variant&,
                                       IHarvexProcessCallback* oCallback)
 {
-    const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
+    CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
     const std::optional<QString> audioFile = vAudioFile.isEmpty() ? QString() : vAudioFile.toText();
     if (!audioFile)
         throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audiodatei"));
-    return startElementaryStreams(sAddress, request.videoPid, request.audioPids, sVideoFile,
-                                  *audioFile, oCallback);
+    return elementaryStreams(std::move(request), sVideoFile, *audioFile, oCallback);
 }
 
 std::unique_ptr<IHarvexProcess>
@@ -33,9 +32,8 @@ HarvexCapture::StartProgramStream(const QString& sAddress, std::int32_t lVideoPi
                                   const Variant& vAudioPids, const QString& sProgramStreamFile,
                                   std::int16_t nSplitSize, IHarvexProcessCallback* oCallback)
 {
-    const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
-    return startProgramStream(sAddress, request.videoPid, request.audioPids, sProgramStreamFile,
-                              nSplitSize, oCallback);
+    return programStream(CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing),
+                         sProgramStreamFile, nSplitSize, oCallback);
 }
 
 std::unique_ptr<IHarvexProcess>
@@ -43,7 +41,24 @@ HarvexCapture::startElementaryStreams(const QString& address, int videoPid,
                                       const QList<int>& audioPids, const QString& videoFile,
                                       const QString& audioFile, IHarvexProcessCallback* callback)
 {
-    CaptureRequest request = CaptureRequest::make(address, videoPid, audioPids, m_timing);
+    return elementaryStreams(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                             videoFile, audioFile, callback);
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startProgramStream(const QString& address, int videoPid, const QList<int>& audioPids,
+                                  const QString& programStreamFile, std::int16_t splitSize,
+                                  IHarvexProcessCallback* callback)
+{
+    return programStream(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                         programStreamFile, splitSize, callback);
+}
+
+std::unique_ptr<IHarvexProcess> HarvexCapture::elementaryStreams(CaptureRequest request,
+                                                                 const QString& videoFile,
+                                                                 const QString& audioFile,
+                                                                 IHarvexProcessCallback* callback)
+{
     // The audio file holds one stream: the first audio PID.
     request.audioPids = request.audioPids.mid(0, 1);
     const int audioPid = request.audioPids.value(0, 0);
@@ -53,12 +68,11 @@ HarvexCapture::startElementaryStreams(const QString& address, int videoPid,
     });
 }
 
-std::unique_ptr<IHarvexProcess>
-HarvexCapture::startProgramStream(const QString& address, int videoPid, const QList<int>& audioPids,
-                                  const QString& programStreamFile, std::int16_t splitSize,
-                                  IHarvexProcessCallback* callback)
+std::unique_ptr<IHarvexProcess> HarvexCapture::programStream(const CaptureRequest& request,
+                                                             const QString& programStreamFile,
+                                                             std::int16_t splitSize,
+                                                             IHarvexProcessCallback* callback)
 {
-    const CaptureRequest request = CaptureRequest::make(address, videoPid, audioPids, m_timing);
     return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
         return std::make_unique<ProgramStreamWriter>(
             programStreamFile, std::max<qint64>(splitSize, 0) * Megabyte, reports);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+struct CaptureRequest;
+
 // Records a programme from the receiver's TS stream server (port 31339) into an MPEG program stream
 // in parts "<name>[01].m2p", "<name>[02].m2p", ... or into a video (.m2v) and an audio (.m2a)
 // elementary stream. Each start runs on a thread of its own until its process object is stopped
@@ -79,5 +81,15 @@ public:
     };
 
 private:
+    // The starts of a checked request.
+    static std::unique_ptr<IHarvexProcess> elementaryStreams(CaptureRequest request,
+                                                             const QString& videoFile,
+                                                             const QString& audioFile,
+                                                             IHarvexProcessCallback* callback);
+    static std::unique_ptr<IHarvexProcess> programStream(const CaptureRequest& request,
+                                                         const QString& programStreamFile,
+                                                         std::int16_t splitSize,
+                                                         IHarvexProcessCallback* callback);
+
     Timing m_timing;
 };

@@ -188,7 +188,8 @@ void CommandListener::startRecording(const QString& command)
 {
     // The previous recording's summary stays until the next recording begins.
     m_display.clearStatus();
-    const std::optional<QString> failure = guarded([&] { moEngine.GrabStart(command); });
+    const std::optional<QString> failure =
+        guarded([&] { moEngine.record(ReceiverCommand::programmeOf(command)); });
     if (failure) {
         m_display.setProblem(StatusDisplay::Problem::Recording,
                              QStringLiteral("Aufnahme fehlgeschlagen: ") + *failure);
