@@ -60,12 +60,11 @@ QString clsTevoxEngine::Messages()
 
 void clsTevoxEngine::OnMessage(const QString& sMessage)
 {
-    m_lastMessage = ReceiverText::oneLine(sMessage);
-    const QString line = messageLine(m_lastMessage);
+    const QString line = messageLine(ReceiverText::oneLine(sMessage));
     m_pendingMessages += line;
     // Only a recording has a log; what comes between recordings is shown, not kept.
-    if (m_process)
-        m_logText += line;
+    if (m_recording)
+        m_recording->appendLog(line);
 }
 
 void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
@@ -98,26 +97,25 @@ void clsTevoxEngine::GrabStop()
 
 void clsTevoxEngine::finishRecording()
 {
-    if (!m_process)
+    if (!m_recording)
         return;
-    // Stop delivers the capture's last reports, its summary last.
-    m_lastMessage.clear();
-    m_process->Stop();
-    m_process.reset();
-    m_lastSummary = m_lastMessage;
+    // Stop delivers the capture's last reports, its summary and figures last.
+    m_recording->stop();
     setProblem(QString());
     if (m_settings && m_settings->nItem(settingName(Setting::TevoxWriteLog)) == 1)
-        writeLog();
-    m_logText.clear();
-    emit RecordingFinished();
+        writeLog(*m_recording);
+    const RecordingResult result = m_recording->result(QDateTime::currentDateTime());
+    m_recording.reset();
+    emit RecordingFinished(result);
 }
 
-void clsTevoxEngine::writeLog()
+void clsTevoxEngine::writeLog(Recording& recording)
 {
-    const NewTextFile::Result written = NewTextFile::write(m_files.log, m_logText);
+    const NewTextFile::Result written =
+        NewTextFile::write(recording.files().log, recording.logText());
     if (written.error == 0) {
-        m_files.log = written.path;
-        publishFiles();
+        recording.setLogFile(written.path);
+        publishFiles(recording.files());
         return;
     }
     OnMessage(QStringLiteral("Log-Datei %1 nicht geschrieben: %2")

@@ -2,8 +2,8 @@
 
 #include "TevoxEngineTypes.h"
 
-#include "ProgrammeValues.h"
-#include "RecordingFiles.h"
+#include "Recording.h"
+#include "RecordingResult.h"
 #include "ZedBasicObjects/ComObject.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "components/HarvexEngine/HarvexCapture.h"
@@ -14,8 +14,8 @@
 
 #include <memory>
 
-// The grab engine: connects to the receiver, starts and stops recordings, owns the output file
-// names and the information tables, and reports its state.
+// The grab engine: connects to the receiver and runs one Recording at a time for the receiver's
+// record and stop commands, with the information tables the program shows, and reports its state.
 class clsTevoxEngine : public QObject, public ComObject, public IHarvexProcessCallback
 {
     Q_OBJECT
@@ -42,16 +42,14 @@ public:
     // The receiver stopped answering between recordings: forgets what it reported and
     // announces Disconnected.
     void ReceiverLost();
+    // The receiver's record command, read into its programme for record().
     void GrabStart(const QString& sXMLData);
+    // Records `programme`. A running recording is ended first; when the new capture then fails
+    // to start, Connected is announced before the error goes to the caller.
+    void record(const Programme& programme);
     void GrabStop();
-    // The summary line of the recording stopped last (duration, size, errors); empty before.
-    QString LastSummary() const { return m_lastSummary; }
-    // The files of the running recording, or of the one stopped last.
-    const RecordingFiles& recordingFiles() const { return m_files; }
-    // When the running recording, or the one stopped last, started.
-    QDateTime recordingStart() const { return m_recordingStart; }
-    // The programme of the running recording, or of the one stopped last.
-    const ProgrammeValues& programme() const { return m_programme; }
+    // The running recording; none between recordings.
+    const Recording* recording() const { return m_recording.get(); }
 
     // IHarvexProcessCallback
     void OnMessage(const QString& sMessage) override;
@@ -64,8 +62,9 @@ signals:
     // What spoils the running recording, in short ("Aufnahme gestört: keine Daten vom
     // Receiver"); an empty text once it is over.
     void RecordingProblem(const QString& problem);
-    // A recording is over and its log written (by a stop, a new record command or the end).
-    void RecordingFinished();
+    // A recording is over and its log written, whatever ended it (a stop, a new record command,
+    // the program's end).
+    void RecordingFinished(const RecordingResult& result);
 
 private:
     void announce(TevoxEngine10::ConnectionState state);
@@ -76,16 +75,17 @@ private:
     QDateTime GetDBoxDateTime() const;
     void sayFarewell();
     QString grabFolder() const;
-    void checkCapture(const ProgrammeValues& programme, int streamType) const;
-    void nameFiles(const QString& folder, int streamType, const QDateTime& start);
-    void publishProgramme();
+    Recording::Format captureFormat() const;
+    void checkCapture(const Programme& programme) const;
+    void startRecording(const Programme& programme, const QString& folder,
+                        Recording::Format format);
+    void publishProgramme(const Programme& programme);
     // The files this recording writes; kinds it does not write keep an earlier recording's.
-    void publishFiles();
+    void publishFiles(const RecordingFiles& files);
     void WriteEPGFile(const QString& epgId, const QString& path);
-    void startCapture(int streamType);
     // Stops the running capture, takes its last reports into the log and writes the log.
     void finishRecording();
-    void writeLog();
+    void writeLog(Recording& recording);
     void setProblem(const QString& problem);
 
     Bag m_settings;
@@ -93,18 +93,9 @@ private:
     Bag m_streamTable;
     Bag m_fileTable;
     Bag m_receiverTable;
-    std::unique_ptr<HarvexCapture> m_capture;
-    std::unique_ptr<IHarvexProcess> m_process;
+    std::unique_ptr<Recording> m_recording;
     QString m_pendingMessages;
-    // The message lines of the running recording; emptied when its log is written.
-    QString m_logText;
-    QString m_lastMessage;
-    QString m_lastSummary;
     QString m_problem;
-
-    ProgrammeValues m_programme;
-    RecordingFiles m_files;
-    QDateTime m_recordingStart;
 
     TevoxEngine10::ConnectionState m_connectionState{};
 };

@@ -1,13 +1,13 @@
-// Starting a recording: programme values from the receiver's command, grab folder, file names,
+// Starting a recording: the programme from the receiver's command, grab folder, file names,
 // capture, EPG text.
 #include "TevoxSettings.h"
 #include "clsTevoxEngine.h"
 
 #include "NewTextFile.h"
+#include "ReceiverCommand.h"
 #include "ReceiverText.h"
 #include "RecordingNames.h"
 #include "ZedBasicObjects/ComError.h"
-#include "ZedBasicObjects/Variant.h"
 #include "components/HarvexEngine/CaptureRequest.h"
 #include "platform/NewFiles.h"
 #include "platform/SystemErrorText.h"
@@ -22,20 +22,12 @@ using namespace TevoxEngine10;
 
 namespace {
 
-constexpr int ElementaryStreams = 0;
-constexpr int ProgramStream = 1;
-
-bool isCaptured(int streamType)
-{
-    return streamType == ProgramStream || streamType == ElementaryStreams;
-}
-
-QStringList builtEndings(int streamType)
+QStringList builtEndings(Recording::Format format)
 {
     QStringList endings;
-    if (streamType == ProgramStream)
+    if (format == Recording::Format::ProgramStream)
         endings << ").m2p";
-    else if (streamType == ElementaryStreams)
+    else
         endings << ").m2v"
                 << ").m2a";
     endings << ").txt"
@@ -59,48 +51,75 @@ bool recordingFileIsTaken(const QString& path)
     return isTaken(path);
 }
 
+RecordingFiles nameFiles(const QString& folder, Recording::Format format,
+                         const Programme& programme, const QDateTime& start)
+{
+    const QString base = RecordingNames::freeBaseName(
+        folder, RecordingNames::baseName(programme.epgTitle, programme.channelName, start),
+        builtEndings(format), recordingFileIsTaken);
+    const auto path = [&](const char* ending) { return folder + base + ending; };
+    RecordingFiles files;
+    if (format == Recording::Format::ProgramStream) {
+        files.programStream = path(").m2p");
+    } else {
+        files.video = path(").m2v");
+        files.audio = path(").m2a");
+    }
+    files.epg = path(").txt");
+    files.log = path(").log");
+    return files;
+}
+
 } // namespace
 
 void clsTevoxEngine::GrabStart(const QString& sXMLData)
 {
     requireInit();
-    // Everything that can refuse the command does so before a running recording is touched.
-    const ProgrammeValues programme = ProgrammeValues::read(sXMLData);
-    const int streamType = m_settings->nItem(settingName(Setting::HarvexEngineStreamType));
-    checkCapture(programme, streamType);
+    record(ReceiverCommand::programmeOf(sXMLData));
+}
+
+void clsTevoxEngine::record(const Programme& programme)
+{
+    requireInit();
+    // Everything that can refuse the programme does so before a running recording is touched.
+    const Recording::Format format = captureFormat();
+    checkCapture(programme);
     const QString folder = grabFolder();
 
-    if (m_process) {
-        OnMessage(QStringLiteral("Neue Aufnahme: %1 (%2) beendet")
-                      .arg(m_programme.epgTitle, m_programme.channelName));
+    if (m_recording) {
+        OnMessage(
+            QStringLiteral("Neue Aufnahme: %1 (%2) beendet")
+                .arg(m_recording->programme().epgTitle, m_recording->programme().channelName));
         finishRecording();
     }
-
-    m_programme = programme;
-    m_recordingStart = QDateTime::currentDateTime();
-    publishProgramme();
-    nameFiles(folder, streamType, m_recordingStart);
-    m_capture = std::make_unique<HarvexCapture>();
-    publishFiles();
-
-    // The stream first: a slow EPG answer must not cost the programme's beginning.
-    startCapture(streamType);
-    WriteEPGFile(m_programme.epgId, m_files.epg);
+    try {
+        startRecording(programme, folder, format);
+    } catch (...) {
+        // The recording this command ended is over; nothing is recorded now.
+        if (m_connectionState == Streaming)
+            announce(Connected);
+        throw;
+    }
     announce(Streaming);
 }
 
-void clsTevoxEngine::checkCapture(const ProgrammeValues& programme, int streamType) const
+Recording::Format clsTevoxEngine::captureFormat() const
 {
-    if (!isCaptured(streamType))
-        return;
-    const auto videoPid = Variant(programme.videoPid).toLong();
-    if (!videoPid)
-        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Video-PID \"%1\"")
-                                         .arg(ReceiverText::oneLine(programme.videoPid)));
-    // The capture's own check of its arguments, made before anything is stopped.
-    CaptureRequest::parse(m_settings->sItem(settingName(Setting::DBoxIPAdress)),
-                          std::int32_t(*videoPid), Variant(programme.audioPids),
-                          HarvexCapture::Timing{});
+    const int streamType = m_settings->nItem(settingName(Setting::HarvexEngineStreamType));
+    if (streamType == int(Recording::Format::ProgramStream))
+        return Recording::Format::ProgramStream;
+    if (streamType == int(Recording::Format::ElementaryStreams))
+        return Recording::Format::ElementaryStreams;
+    throw ComError(
+        InvalidArgument,
+        QStringLiteral("Streaming-Typ %1 ist unbekannt: keine Aufnahme gestartet").arg(streamType));
+}
+
+// The capture's own check of its arguments, made before anything is stopped.
+void clsTevoxEngine::checkCapture(const Programme& programme) const
+{
+    CaptureRequest::make(m_settings->sItem(settingName(Setting::DBoxIPAdress)), programme.videoPid,
+                         programme.audioPids, HarvexCapture::Timing{});
 }
 
 QString clsTevoxEngine::grabFolder() const
@@ -122,59 +141,40 @@ QString clsTevoxEngine::grabFolder() const
     return folder;
 }
 
-void clsTevoxEngine::nameFiles(const QString& folder, int streamType, const QDateTime& start)
+void clsTevoxEngine::startRecording(const Programme& programme, const QString& folder,
+                                    Recording::Format format)
 {
-    const QString base = RecordingNames::freeBaseName(
-        folder, RecordingNames::baseName(m_programme.epgTitle, m_programme.channelName, start),
-        builtEndings(streamType), recordingFileIsTaken);
-    const auto path = [&](const char* ending) { return folder + base + ending; };
-    m_files = {};
-    if (streamType == ProgramStream) {
-        m_files.programStream = path(").m2p");
-    } else if (streamType == ElementaryStreams) {
-        m_files.video = path(").m2v");
-        m_files.audio = path(").m2a");
-    }
-    m_files.epg = path(").txt");
-    m_files.log = path(").log");
+    const QDateTime start = QDateTime::currentDateTime();
+    auto recording = std::make_unique<Recording>(
+        programme, nameFiles(folder, format, programme, start), start, *this);
+    publishProgramme(programme);
+    publishFiles(recording->files());
+    // The stream first: a slow EPG answer must not cost the programme's beginning.
+    recording->start(m_settings->sItem(settingName(Setting::DBoxIPAdress)), format,
+                     m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)));
+    m_recording = std::move(recording);
+    WriteEPGFile(programme.epgId, m_recording->files().epg);
 }
 
-void clsTevoxEngine::publishProgramme()
+void clsTevoxEngine::publishProgramme(const Programme& programme)
 {
-    m_streamTable->setSItem(tableKey(ChannelName), m_programme.channelName);
-    m_streamTable->setSItem(tableKey(EPGTitle), m_programme.epgTitle);
-    m_streamTable->setSItem(tableKey(EPGID), m_programme.epgId);
-    m_streamTable->setSItem(tableKey(ONIDSID), m_programme.onidSid);
-    m_streamTable->setSItem(tableKey(VideoPID), m_programme.videoPid);
-    m_streamTable->setSItem(tableKey(AudioPID), m_programme.audioPids);
+    m_streamTable->setSItem(tableKey(ChannelName), programme.channelName);
+    m_streamTable->setSItem(tableKey(EPGTitle), programme.epgTitle);
+    m_streamTable->setSItem(tableKey(EPGID), programme.epgId);
+    m_streamTable->setSItem(tableKey(ONIDSID), programme.onidSid);
+    m_streamTable->setSItem(tableKey(VideoPID), programme.videoPidText());
+    m_streamTable->setSItem(tableKey(AudioPID), programme.audioPidsText());
 }
 
-void clsTevoxEngine::publishFiles()
+void clsTevoxEngine::publishFiles(const RecordingFiles& files)
 {
-    const std::pair<TevoxEngine10::FileSystemInfo, const QString*> files[] = {
-        {M2PFile, &m_files.programStream}, {M2AFile, &m_files.audio}, {M2VFile, &m_files.video},
-        {LOGFile, &m_files.log},           {EPGFile, &m_files.epg},
+    const std::pair<TevoxEngine10::FileSystemInfo, const QString*> paths[] = {
+        {M2PFile, &files.programStream}, {M2AFile, &files.audio}, {M2VFile, &files.video},
+        {LOGFile, &files.log},           {EPGFile, &files.epg},
     };
-    for (const auto& [member, path] : files)
+    for (const auto& [member, path] : paths)
         if (!path->isEmpty())
             m_fileTable->setSItem(tableKey(member), *path);
-}
-
-void clsTevoxEngine::startCapture(int streamType)
-{
-    if (!isCaptured(streamType))
-        return;
-    const std::int32_t videoPid = std::int32_t(*Variant(m_programme.videoPid).toLong());
-    const QString address = m_settings->sItem(settingName(Setting::DBoxIPAdress));
-    if (streamType == ProgramStream) {
-        m_process = m_capture->StartProgramStream(
-            address, videoPid, Variant(m_programme.audioPids), m_files.programStream,
-            m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)), this);
-    } else {
-        m_process = m_capture->StartElementaryStreams(
-            address, videoPid, Variant(m_programme.audioPids), m_files.video,
-            Variant(m_files.audio), 0, Variant(false), this);
-    }
 }
 
 void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
@@ -212,6 +212,6 @@ void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
                       .arg(written.path, systemErrorText(written.error)));
         return;
     }
-    m_files.epg = written.path;
-    publishFiles();
+    m_recording->setEpgFile(written.path);
+    publishFiles(m_recording->files());
 }

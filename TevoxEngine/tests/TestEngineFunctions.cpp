@@ -1,4 +1,4 @@
-#include "TevoxEngine/ProgrammeValues.h"
+#include "TevoxEngine/ReceiverCommand.h"
 #include "TevoxEngine/ReceiverDateTime.h"
 #include "TevoxEngine/ReceiverText.h"
 #include "TevoxEngine/RecordingNames.h"
@@ -128,12 +128,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, published);
         QFETCH(QString, named);
-        const ProgrammeValues values =
-            ProgrammeValues::read("<channelname>Sat&#46;1 &amp; Fr&#252;h</channelname><epgtitle>" +
-                                  title + "</epgtitle><audiopids selected=\"&#49;02\">");
+        const Programme values = ReceiverCommand::programmeOf(
+            "<channelname>Sat&#46;1 &amp; Fr&#252;h</channelname><epgtitle>" + title +
+            "</epgtitle><videopid>0</videopid><audiopids selected=\"&#49;02\">");
         QCOMPARE(values.epgTitle, published);
         QCOMPARE(values.channelName, QString::fromUtf8("Sat.1 & Früh"));
-        QCOMPARE(values.audioPids, "102");
+        QCOMPARE(values.audioPids, QList<int>{102});
         const QDateTime march(QDate(2026, 3, 15), QTime(20, 15));
         QCOMPARE(RecordingNames::baseName(values.epgTitle, values.channelName, march),
                  named + " (Sat.1  Frueh) (15Maer2026 2015");

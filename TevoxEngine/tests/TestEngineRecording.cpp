@@ -94,6 +94,16 @@ private:
             settings->setNItem("TevoxWriteLog", 1);
             settings->setSItem("TevoxSyncTime", "0");
             engine.Init(settings);
+            QObject::connect(&engine, &clsTevoxEngine::RecordingFinished,
+                             [this](const RecordingResult& result) { ended = result; });
+        }
+
+        // The summary of the recording that ended last, as the engine hands it out.
+        QString lastSummary()
+        {
+            messages += engine.Messages();
+            const qsizetype at = messages.lastIndexOf("Aufnahme beendet: ");
+            return at < 0 ? QString() : messages.mid(at, messages.indexOf("\r\n", at) - at);
         }
 
         // Lets the recording run while the status window would fetch messages.
@@ -141,6 +151,7 @@ private:
         std::shared_ptr<clsZedParameterBag> settings;
         clsTevoxEngine engine;
         QString messages;
+        std::optional<RecordingResult> ended;
     };
 
 private slots:
@@ -207,7 +218,7 @@ private slots:
         QVERIFY(f.started);
         f.record(2);
         const QString firstLog = f.engine.FileSystemInfo()->sItem("4");
-        const QString firstSummary = f.engine.LastSummary();
+        const QString firstSummary = f.lastSummary();
         const QString firstPart = HarvexCapture::partPath(f.engine.FileSystemInfo()->sItem("1"), 1);
         const QByteArray firstVideo = contents(firstPart);
         // Between recordings, e.g. from connecting: shown, but part of no recording's log.
@@ -222,8 +233,7 @@ private slots:
         const QStringList first = logLines(firstLog);
         const QStringList second = logLines(secondLog);
         QVERIFY2(first.last().endsWith(" " + firstSummary), qPrintable(first.join('|')));
-        QVERIFY2(second.last().endsWith(" " + f.engine.LastSummary()),
-                 qPrintable(second.join('|')));
+        QVERIFY2(second.last().endsWith(" " + f.lastSummary()), qPrintable(second.join('|')));
         QVERIFY(firstSummary.startsWith("Aufnahme beendet: "));
         for (const QStringList& log : {first, second})
             QCOMPARE(log.filter(" Aufnahme beendet: ").size(), 1);
@@ -245,13 +255,13 @@ private slots:
         QVERIFY(f.started);
         f.record(1);
         const QString programStream = f.file(M2PFile);
-        QCOMPARE(f.engine.recordingFiles().programStream, programStream);
+        QCOMPARE(f.ended->files.programStream, programStream);
         f.settings->setNItem("HarvexEngineStreamType", 0);
         f.record(1);
         QCOMPARE(f.file(M2PFile), programStream);
-        QVERIFY(f.engine.recordingFiles().programStream.isEmpty());
-        QCOMPARE(f.engine.recordingFiles().video, f.file(M2VFile));
-        QCOMPARE(f.engine.recordingFiles().log, f.file(LOGFile));
+        QVERIFY(f.ended->files.programStream.isEmpty());
+        QCOMPARE(f.ended->files.video, f.file(M2VFile));
+        QCOMPARE(f.ended->files.log, f.file(LOGFile));
         QVERIFY(QFileInfo(f.file(LOGFile)).size() > 0);
     }
 
@@ -268,6 +278,51 @@ private slots:
         QVERIFY(QFileInfo(f.file(EPGFile)).size() > 0);
     }
 
+    // The record command ends the running recording; when the new capture then cannot start
+    // (the grab folder takes no file), the engine is back at Connected and holds no recording,
+    // so the next stop ends nothing.
+    void failedSecondStartEndsInConnected()
+    {
+        Fixture f(1);
+        QVERIFY(f.started);
+        f.engine.GrabStart(RecordCommand);
+        f.runFor(1);
+        QList<int> states;
+        QObject::connect(&f.engine, &clsTevoxEngine::ConnectionStateChanged,
+                         [&states](int state) { states << state; });
+        f.settings->setSItem("TevoxGrabPath", "/proc/");
+        QVERIFY_THROWS_EXCEPTION(ComError, f.engine.GrabStart(recordCommand("Zweite Sendung")));
+        QVERIFY(f.ended);
+        QCOMPARE(f.ended->title, "Tagesschau");
+        QCOMPARE(states, QList<int>{TevoxEngine10::Connected});
+        QCOMPARE(f.engine.ConnectionState(), TevoxEngine10::Connected);
+        QVERIFY(!f.engine.recording());
+
+        f.ended.reset();
+        f.stop();
+        QVERIFY(!f.ended);
+    }
+
+    // A stream type the capture does not know starts nothing and says which value it is.
+    void unknownStreamTypeIsRefused()
+    {
+        Fixture f(2);
+        QVERIFY(f.started);
+        QList<int> states;
+        QObject::connect(&f.engine, &clsTevoxEngine::ConnectionStateChanged,
+                         [&states](int state) { states << state; });
+        try {
+            f.engine.GrabStart(RecordCommand);
+            QFAIL("a recording started");
+        } catch (const ComError& error) {
+            QVERIFY2(error.description().contains("Streaming-Typ 2"),
+                     qPrintable(error.description()));
+        }
+        QCOMPARE(states, QList<int>{});
+        QVERIFY(!f.engine.recording());
+        QCOMPARE(QDir(f.grab.path()).entryList(QDir::Files), QStringList{});
+    }
+
     // A record command during a recording ends it under its own name, with its log and summary,
     // and says so.
     void recordWhileRecording()
@@ -278,7 +333,7 @@ private slots:
         f.runFor(2);
         const QString firstLog = f.file(LOGFile);
         f.engine.GrabStart(recordCommand("Zweite Sendung"));
-        const QString firstSummary = f.engine.LastSummary();
+        const QString firstSummary = f.lastSummary();
         QVERIFY2(firstSummary.startsWith("Aufnahme beendet: "), qPrintable(firstSummary));
         const QStringList first = logLines(firstLog);
         QCOMPARE(first.filter(" Neue Aufnahme: Tagesschau (Das Erste) beendet").size(), 1);
@@ -326,7 +381,7 @@ private slots:
         QCOMPARE(f.file(LOGFile), log);
         QCOMPARE(f.files("*.txt").size(), 1);
         QCOMPARE(f.files("*.log"), QStringList{log});
-        QVERIFY(logLines(log).last().endsWith(" " + f.engine.LastSummary()));
+        QVERIFY(logLines(log).last().endsWith(" " + f.lastSummary()));
     }
 
     // Titles up to the longest a broadcaster sends, and longer: every file fits the file system.
@@ -387,7 +442,7 @@ private slots:
                      qPrintable(written.filePath()));
             QCOMPARE(written.absolutePath(), f.grab.path());
         }
-        QVERIFY(logLines(f.file(LOGFile)).last().endsWith(" " + f.engine.LastSummary()));
+        QVERIFY(logLines(f.file(LOGFile)).last().endsWith(" " + f.lastSummary()));
     }
 
     // A problem the capture reported ends with the recording.

@@ -17,7 +17,8 @@ namespace {
 // Nothing listens on port 1: every request is refused at once.
 constexpr const char* NoReceiver = "127.0.0.100:1";
 
-std::shared_ptr<clsZedParameterBag> settings(const QString& grabPath, int streamType = 2)
+// A program stream by default: its capture starts and keeps trying the missing receiver.
+std::shared_ptr<clsZedParameterBag> settings(const QString& grabPath, int streamType = 1)
 {
     auto bag = std::make_shared<clsZedParameterBag>();
     bag->setSItem("DBoxIPAdress", NoReceiver);
@@ -105,8 +106,9 @@ private slots:
         QCOMPARE(engine.StateMessages()->sItem("netz"), "verbunden");
     }
 
-    // Without a capture type the record start still names files, tries the EPG and announces.
-    void grabStartWithoutCaptureNamesFilesAndGoesOn()
+    // Without an answering receiver the record start still names files, starts the capture,
+    // tries the EPG and announces.
+    void grabStartWithoutReceiverNamesFilesAndGoesOn()
     {
         QTemporaryDir grab;
         clsTevoxEngine engine;
@@ -125,7 +127,8 @@ private slots:
         QCOMPARE(stream->sItem("6"), "102 106");
 
         auto files = engine.FileSystemInfo();
-        QCOMPARE(files->sItem("1"), QString());
+        QVERIFY(files->sItem("1").startsWith(grab.path() + "/Tagesschau (Das Erste) ("));
+        QVERIFY(files->sItem("1").endsWith(").m2p"));
         QVERIFY(files->sItem("5").startsWith(grab.path() + "/Tagesschau (Das Erste) ("));
         QVERIFY(files->sItem("5").endsWith(").txt"));
         QVERIFY(files->sItem("4").endsWith(").log"));
@@ -133,26 +136,46 @@ private slots:
         QVERIFY(!QFile::exists(files->sItem("5")));
     }
 
+    // Radio is published with video PID "000"; video alone with no audio PIDs.
+    void videoPidZeroAndMissingAudio_data()
+    {
+        QTest::addColumn<QString>("pids");
+        QTest::addColumn<QString>("videoPid");
+        QTest::addColumn<QString>("audioPids");
+        QTest::newRow("radio") << "<videopid>0</videopid><audiopids selected=\"102\">"
+                               << "000"
+                               << "102";
+        QTest::newRow("no audio") << "<videopid>101</videopid>"
+                                  << "101" << QString();
+    }
     void videoPidZeroAndMissingAudio()
     {
+        QFETCH(QString, pids);
+        QFETCH(QString, videoPid);
+        QFETCH(QString, audioPids);
+        QTemporaryDir grab;
         clsTevoxEngine engine;
-        engine.Init(settings("/tmp/"));
-        engine.GrabStart("<epgid>1</epgid><channelname>K</channelname><videopid>0</videopid>"
-                         "<epgtitle>T</epgtitle>");
-        QCOMPARE(engine.StreamInfo()->sItem("5"), "000");
-        QCOMPARE(engine.StreamInfo()->sItem("6"), QString());
+        engine.Init(settings(grab.path() + "/"));
+        engine.GrabStart("<epgid>1</epgid><channelname>K</channelname><epgtitle>T</epgtitle>" +
+                         pids);
+        QCOMPARE(engine.StreamInfo()->sItem("5"), videoPid);
+        QCOMPARE(engine.StreamInfo()->sItem("6"), audioPids);
     }
 
-    void grabStopWithoutCaptureWritesNoLog()
+    // A stop after a refused start ends no recording: no log, no end announced.
+    void grabStopAfterARefusedStartWritesNoLog()
     {
         QTemporaryDir grab;
         clsTevoxEngine engine;
         engine.Init(settings(grab.path() + "/", 2));
-        engine.GrabStart(recordCommand);
+        int finished = 0;
+        connect(&engine, &clsTevoxEngine::RecordingFinished, this, [&] { ++finished; });
+        QVERIFY_THROWS_EXCEPTION(ComError, engine.GrabStart(recordCommand));
         engine.OnMessage("erste Aufnahme");
         engine.Messages();
         engine.GrabStop();
-        QVERIFY(!QFile::exists(engine.FileSystemInfo()->sItem("4")));
+        QCOMPARE(QDir(grab.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(finished, 0);
         QCOMPARE(engine.ConnectionState(), Connected);
     }
 
@@ -285,10 +308,11 @@ private slots:
         engine.Init(bag);
         engine.GrabStart(recordCommand);
         QVERIFY(receiver.request().startsWith("GET /control/epg?eventid=309903955495366031 "));
-        const QString lines = engine.Messages();
-        QCOMPARE(lines.count("\r\n"), 1);
-        QVERIFY2(lines.endsWith(" " + message + "\r\n"), qPrintable(lines));
-        QCOMPARE(QDir(grab.path()).entryList(QDir::Files), QStringList());
+        // The capture, missing its stream, reports on its own.
+        const QStringList lines = engine.Messages().split("\r\n").filter("EPG");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(" " + message), qPrintable(lines.first()));
+        QCOMPARE(QDir(grab.path()).entryList({"*.txt"}, QDir::Files), QStringList());
     }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/desktop/DesktopShellOpener.h"
 #include "app/core/program/ProgramObjects.h"
-#include "app/core/desktop/ShellOpener.h"
 #include "app/core/status/StatusView.h"
 
 #include <QHash>

@@ -35,8 +35,9 @@ QString hostOf(const QString& address)
 
 } // namespace
 
-CaptureRequest CaptureRequest::parse(const QString& address, std::int32_t videoPid,
-                                     const Variant& audioPids, const HarvexCapture::Timing& timing)
+CaptureRequest CaptureRequest::make(const QString& address, int videoPid,
+                                    const QList<int>& audioPids,
+                                    const HarvexCapture::Timing& timing)
 {
     CaptureRequest request;
     request.timing = timing;
@@ -44,21 +45,31 @@ CaptureRequest CaptureRequest::parse(const QString& address, std::int32_t videoP
     if (videoPid < 0 || videoPid > MaxPid)
         throw invalid(QStringLiteral("Video-PID %1").arg(videoPid));
     request.videoPid = videoPid;
-
-    const std::optional<QString> text = audioPids.isEmpty() ? QString() : audioPids.toText();
-    if (!text)
-        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audio-PID"));
-    for (const QString& item : text->split(' ', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int pid = item.toInt(&ok, 10);
-        if (!ok || pid <= 0 || pid > MaxPid)
-            throw invalid(QStringLiteral("Audio-PID \"%1\"").arg(item));
+    for (const int pid : audioPids) {
+        if (pid <= 0 || pid > MaxPid)
+            throw invalid(QStringLiteral("Audio-PID \"%1\"").arg(pid));
         if (pid != request.videoPid && !request.audioPids.contains(pid))
             request.audioPids.append(pid);
     }
     if (request.videoPid == 0 && request.audioPids.isEmpty())
         throw invalid(QStringLiteral("weder Video- noch Audio-PID"));
     return request;
+}
+
+CaptureRequest CaptureRequest::parse(const QString& address, std::int32_t videoPid,
+                                     const Variant& audioPids, const HarvexCapture::Timing& timing)
+{
+    const std::optional<QString> text = audioPids.isEmpty() ? QString() : audioPids.toText();
+    if (!text)
+        throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audio-PID"));
+    QList<int> pids;
+    for (const QString& item : text->split(' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        pids.append(item.toInt(&ok, 10));
+        if (!ok)
+            throw invalid(QStringLiteral("Audio-PID \"%1\"").arg(item));
+    }
+    return make(address, videoPid, pids, timing);
 }
 
 QList<int> CaptureRequest::pids() const

@@ -17,7 +17,11 @@ struct CaptureRequest
     QList<int> audioPids;
     HarvexCapture::Timing timing;
 
-    // Throws ComError 5 (invalid argument) or 13 (audio PIDs not text).
+    // Throws ComError 5 (invalid argument).
+    static CaptureRequest make(const QString& address, int videoPid, const QList<int>& audioPids,
+                               const HarvexCapture::Timing& timing);
+    // The audio PIDs as decimal text, several separated by blanks. Throws ComError 5 (invalid
+    // argument) or 13 (audio PIDs not text).
     static CaptureRequest parse(const QString& address, std::int32_t videoPid,
                                 const Variant& audioPids, const HarvexCapture::Timing& timing);
 

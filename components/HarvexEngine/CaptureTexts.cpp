@@ -219,11 +219,16 @@ QString timestampsUnusable(qint64 waitingBytes)
 
 QString summary(const CaptureResult& result)
 {
+    return QStringLiteral("Aufnahme beendet: ") + balance(result);
+}
+
+QString balance(const CaptureResult& result)
+{
     const int files = result.fileCount();
     QStringList counts;
     for (const FaultCount& fault : faultCounts(result))
         counts.append(fault.text);
-    return QStringLiteral("Aufnahme beendet: %1, %2 in %3 %4. %5")
+    return QStringLiteral("%1, %2 in %3 %4. %5")
         .arg(playTime(result.playTicks), megabytes(result.bytesWritten))
         .arg(files)
         .arg(files == 1 ? QStringLiteral("Datei") : QStringLiteral("Dateien"))

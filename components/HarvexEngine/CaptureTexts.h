@@ -48,6 +48,8 @@ QString muxerNotFinished(const QString& path, const QString& reason);
 QString noDataReceived(const QString& path);
 QString timestampsUnusable(qint64 waitingBytes);
 QString summary(const CaptureResult& result);
+// The summary after its "Aufnahme beendet: ", for a notification whose title says that already.
+QString balance(const CaptureResult& result);
 // The summary's fault counts that are not zero ("Kontinuitätsfehler: 3, Verbindungsabbrüche: 1");
 // empty when all are.
 QString faults(const CaptureResult& result);

@@ -21,16 +21,10 @@ HarvexCapture::StartElementaryStreams(const QString& sAddress, std::int32_t lVid
                                       IHarvexProcessCallback* oCallback)
 {
     CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
-    // The audio file holds one stream: the first audio PID.
-    request.audioPids = request.audioPids.mid(0, 1);
     const std::optional<QString> audioFile = vAudioFile.isEmpty() ? QString() : vAudioFile.toText();
     if (!audioFile)
         throw ComError(TypeMismatch, QStringLiteral("Typen unverträglich: Audiodatei"));
-    const int audioPid = request.audioPids.value(0, 0);
-    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
-        return std::make_unique<ElementaryStreamWriter>(request.videoPid, sVideoFile, audioPid,
-                                                        *audioFile, reports);
-    });
+    return elementaryStreams(std::move(request), sVideoFile, *audioFile, oCallback);
 }
 
 std::unique_ptr<IHarvexProcess>
@@ -38,10 +32,50 @@ HarvexCapture::StartProgramStream(const QString& sAddress, std::int32_t lVideoPi
                                   const Variant& vAudioPids, const QString& sProgramStreamFile,
                                   std::int16_t nSplitSize, IHarvexProcessCallback* oCallback)
 {
-    const CaptureRequest request = CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing);
-    return HarvexProcess::start(request, oCallback, [&](ReportSink& reports) {
+    return programStream(CaptureRequest::parse(sAddress, lVideoPid, vAudioPids, m_timing),
+                         sProgramStreamFile, nSplitSize, oCallback);
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startElementaryStreams(const QString& address, int videoPid,
+                                      const QList<int>& audioPids, const QString& videoFile,
+                                      const QString& audioFile, IHarvexProcessCallback* callback)
+{
+    return elementaryStreams(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                             videoFile, audioFile, callback);
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startProgramStream(const QString& address, int videoPid, const QList<int>& audioPids,
+                                  const QString& programStreamFile, std::int16_t splitSize,
+                                  IHarvexProcessCallback* callback)
+{
+    return programStream(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                         programStreamFile, splitSize, callback);
+}
+
+std::unique_ptr<IHarvexProcess> HarvexCapture::elementaryStreams(CaptureRequest request,
+                                                                 const QString& videoFile,
+                                                                 const QString& audioFile,
+                                                                 IHarvexProcessCallback* callback)
+{
+    // The audio file holds one stream: the first audio PID.
+    request.audioPids = request.audioPids.mid(0, 1);
+    const int audioPid = request.audioPids.value(0, 0);
+    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
+        return std::make_unique<ElementaryStreamWriter>(request.videoPid, videoFile, audioPid,
+                                                        audioFile, reports);
+    });
+}
+
+std::unique_ptr<IHarvexProcess> HarvexCapture::programStream(const CaptureRequest& request,
+                                                             const QString& programStreamFile,
+                                                             std::int16_t splitSize,
+                                                             IHarvexProcessCallback* callback)
+{
+    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
         return std::make_unique<ProgramStreamWriter>(
-            sProgramStreamFile, std::max<qint64>(nSplitSize, 0) * Megabyte, reports);
+            programStreamFile, std::max<qint64>(splitSize, 0) * Megabyte, reports);
     });
 }
 

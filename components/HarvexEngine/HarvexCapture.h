@@ -6,10 +6,13 @@
 #include "ZedBasicObjects/ComObject.h"
 #include "ZedBasicObjects/Variant.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+
+struct CaptureRequest;
 
 // Records a programme from the receiver's TS stream server (port 31339) into an MPEG program stream
 // in parts "<name>[01].m2p", "<name>[02].m2p", ... or into a video (.m2v) and an audio (.m2a)
@@ -42,6 +45,19 @@ public:
                        const QString& sProgramStreamFile, std::int16_t nSplitSize,
                        IHarvexProcessCallback* oCallback);
 
+    // The typed starts, with the PIDs as numbers; the starts above read their Variants into these.
+    // Elementary streams take the first audio PID.
+    std::unique_ptr<IHarvexProcess> startElementaryStreams(const QString& address, int videoPid,
+                                                           const QList<int>& audioPids,
+                                                           const QString& videoFile,
+                                                           const QString& audioFile,
+                                                           IHarvexProcessCallback* callback);
+    std::unique_ptr<IHarvexProcess> startProgramStream(const QString& address, int videoPid,
+                                                       const QList<int>& audioPids,
+                                                       const QString& programStreamFile,
+                                                       std::int16_t splitSize,
+                                                       IHarvexProcessCallback* callback);
+
     // The path of part `part` (1, 2, ...) of a program stream: "[01]" before ".m2p".
     static QString partPath(const QString& programStreamFile, int part);
 
@@ -65,5 +81,15 @@ public:
     };
 
 private:
+    // The starts of a checked request.
+    static std::unique_ptr<IHarvexProcess> elementaryStreams(CaptureRequest request,
+                                                             const QString& videoFile,
+                                                             const QString& audioFile,
+                                                             IHarvexProcessCallback* callback);
+    static std::unique_ptr<IHarvexProcess> programStream(const CaptureRequest& request,
+                                                         const QString& programStreamFile,
+                                                         std::int16_t splitSize,
+                                                         IHarvexProcessCallback* callback);
+
     Timing m_timing;
 };

@@ -170,8 +170,7 @@ private slots:
 private:
     // In the drive c: DVD2SVCD with its own settings naming ten programs in Windows form (the
     // files themselves in another letter case), PVAStrumento and the encoder; a prefix with c:
-    // and z: → /; a wine that keeps its command line and runs the program; and an xdg-open that
-    // runs what it is given.
+    // and z: → /; and a wine that keeps its command line and runs the program.
     static void installTools(const QString& root, const QString& driveC)
     {
         for (const char* folder : {"drive_c/Programme/DVD2SVCD/tools", "drive_c/PVAStrumento",
@@ -215,7 +214,6 @@ private:
                               "File=//p')\"\n"
                               "cp \"$(linux \"$settings\")\" \"$here/settings.ini\"\n",
                           runnable));
-        QVERIFY(writeFile(root + "/bin/xdg-open", "#!/bin/sh\nexec /bin/sh \"$1\"\n", runnable));
     }
 
     QTemporaryDir m_registry;

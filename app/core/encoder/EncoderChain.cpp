@@ -4,7 +4,7 @@
 #include "D2SSettingsTable.h"
 #include "EncoderProgramCheck.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
-#include "app/core/desktop/ShellOpener.h"
+#include "platform/RunningProcess.h"
 #include "platform/UserNotifier.h"
 #include "platform/Wine.h"
 
@@ -34,10 +34,11 @@ QString withoutSettingsFileName(const QString& path)
 
 } // namespace
 
-EncoderChain::EncoderChain(std::unique_ptr<ShellOpener> shellOpener, QObject* parent)
-    : QObject(parent), m_shellOpener(std::move(shellOpener))
+EncoderChain::EncoderChain(QObject* parent) : QObject(parent)
 {
     connect(&m_waitTimer, &QTimer::timeout, this, &EncoderChain::EncoderWaitTick);
+    m_encodeWait.setInterval(int(PollIntervalMs));
+    connect(&m_encodeWait, &QTimer::timeout, this, &EncoderChain::encodeWaitTick);
 }
 
 EncoderChain::~EncoderChain()
@@ -49,15 +50,14 @@ EncoderChain& EncoderChain::instance()
 {
     static QPointer<EncoderChain> chain;
     if (!chain)
-        chain =
-            new EncoderChain(std::make_unique<DesktopShellOpener>(), QCoreApplication::instance());
+        chain = new EncoderChain(QCoreApplication::instance());
     return *chain;
 }
 
 void EncoderChain::StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
                                      clsZedParameterBag& settings)
 {
-    if (isWaiting()) {
+    if (isWaiting() || isEncoding()) {
         m_queue.append({recordedFile, partNumber, &settings});
         return;
     }
@@ -150,8 +150,22 @@ void EncoderChain::EncoderWaitTick()
     m_demuxerProcessId = -1;
     endDemuxer();
     handOver();
-    // A chain that cannot start leaves the next one its turn.
-    while (!isWaiting() && !m_queue.isEmpty()) {
+    startQueued();
+}
+
+void EncoderChain::encodeWaitTick()
+{
+    if (isProcessRunning(m_encoderProcessId))
+        return;
+    m_encodeWait.stop();
+    m_encoderProcessId = 0;
+    startQueued();
+}
+
+void EncoderChain::startQueued()
+{
+    // A job that cannot start leaves the next one its turn.
+    while (!isWaiting() && !isEncoding() && !m_queue.isEmpty()) {
         const QueuedChain next = m_queue.takeFirst();
         StartEncoderChain(next.recordedFile, next.partNumber, *next.settings);
     }
@@ -173,12 +187,23 @@ void EncoderChain::handOver()
     const QString commandLine =
         dvd2svcdCommandLine(m_DVD2SVCDExe, m_paths.D2SProjectFile, automaticShutdown);
     if (AppendTextLine(batchFile, commandLine))
-        OpenWithShell(batchFile);
+        runBatchFile(batchFile);
 }
 
-void EncoderChain::OpenWithShell(const QString& file)
+// Our own /bin/sh script: handed to the desktop, a ".bat" would open in an editor.
+void EncoderChain::runBatchFile(const QString& file)
 {
-    m_shellOpener->open(file);
+    qint64 processId = 0;
+    QProcess batch;
+    batch.setProgram(QStringLiteral("/bin/sh"));
+    batch.setArguments({file});
+    batch.setWorkingDirectory(m_D2SFolder);
+    batch.setStandardOutputFile(QProcess::nullDevice());
+    batch.setStandardErrorFile(QProcess::nullDevice());
+    if (!batch.startDetached(&processId))
+        return;
+    m_encoderProcessId = processId;
+    m_encodeWait.start();
 }
 
 void EncoderChain::endDemuxer()

@@ -11,29 +11,30 @@
 #include <memory>
 
 class QProcess;
-class ShellOpener;
 class clsZedParameterBag;
 
 // Turns a recording into (S)VCD material with two outside programs, one after the other: the
-// demultiplexer PVAStrumento, driven by a job file, and then DVD2SVCD, started through a batch
-// file opened with the shell. The demultiplexer is polled once a second on the UI thread; DVD2SVCD
-// runs on its own. One chain runs at a time: a start during a running wait is queued, so every
-// ended demultiplexer leads to exactly one DVD2SVCD start, in order. Only what stops a chain is
-// reported: a target folder that cannot be written, Wine missing.
+// demultiplexer PVAStrumento, driven by a job file, and then DVD2SVCD, started through our batch
+// file, which the chain runs with /bin/sh. Both are polled once a second on the UI thread. One job
+// runs at a time, to its end: the next job's demultiplexer would overwrite the video and audio
+// files that DVD2SVCD is still encoding, so a start before the previous DVD2SVCD has ended is
+// queued. Every ended demultiplexer leads to exactly one DVD2SVCD start, in order. Only what stops
+// a job is reported: a target folder that cannot be written, Wine missing.
 class EncoderChain : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit EncoderChain(std::unique_ptr<ShellOpener> shellOpener, QObject* parent = nullptr);
-    // Ends a demultiplexer still running: nobody would hand its output over.
+    explicit EncoderChain(QObject* parent = nullptr);
+    // Ends a demultiplexer still running: nobody would hand its output over. DVD2SVCD encodes on
+    // after the program has ended.
     ~EncoderChain() override;
 
     // The program's chain, created on first use as a child of the application object.
     static EncoderChain& instance();
 
     // Starts the demultiplexer on part partNumber of the recorded program-stream file and returns
-    // with the wait timer running, or queues the start while another chain waits. The settings
+    // with the wait timer running, or queues the start while another job runs. The settings
     // bag must outlive the chain; it is read when the chain actually starts.
     void StartEncoderChain(const QString& recordedFile, std::int16_t partNumber,
                            clsZedParameterBag& settings);
@@ -47,6 +48,8 @@ private:
     // The last wait timer's id, kept after it stops; 0 until one has been started.
     int waitTimerId() const { return m_waitTimerId; }
     bool isWaiting() const { return m_waitTimer.isActive(); }
+    // DVD2SVCD (the batch file) of the last job still runs.
+    bool isEncoding() const { return m_encodeWait.isActive(); }
     qsizetype queuedChains() const { return m_queue.size(); }
 
     struct QueuedChain
@@ -65,12 +68,16 @@ private:
     void StartWaitTimer(std::uint32_t intervalMs);
     void StopWaitTimer();
     void EncoderWaitTick();
-    void OpenWithShell(const QString& file);
+    // Runs our batch file with the shell, detached, and waits for its end.
+    void runBatchFile(const QString& file);
+    void encodeWaitTick();
     void handOver();
     void endDemuxer();
+    void startQueued();
 
-    std::unique_ptr<ShellOpener> m_shellOpener;
     QTimer m_waitTimer;
+    QTimer m_encodeWait;
+    qint64 m_encoderProcessId = 0;
     QProcess* m_demuxer = nullptr;
     QList<QueuedChain> m_queue;
 

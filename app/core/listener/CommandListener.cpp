@@ -1,10 +1,9 @@
 #include "CommandListener.h"
 #include "TevoxEngine/TevoxSettings.h"
 
-#include "ReceiverCommand.h"
+#include "TevoxEngine/ReceiverCommand.h"
 #include "ZedBasicObjects/ComError.h"
 #include "app/core/receiver/ReceiverAddress.h"
-#include "components/ReceiverWeb/HostProbe.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
 
@@ -43,10 +42,8 @@ ListenProblem listenProblem(long port, QAbstractSocket::SocketError error)
 } // namespace
 
 CommandListener::CommandListener(std::shared_ptr<clsZedParameterBag> settings,
-                                 StatusDisplay& display, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_display(display),
-      m_presence({[this] { return receiverAnswers(); }, [this] { connectReceiver(); },
-                  [this] { loseReceiver(); }})
+                                 clsTevoxEngine& engine, StatusDisplay& display, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), moEngine(engine), m_display(display)
 {
     connect(&moSocket, &WinsockControl::ConnectionRequest, this,
             &CommandListener::moSocket_ConnectionRequest);
@@ -63,50 +60,14 @@ CommandListener::CommandListener(std::shared_ptr<clsZedParameterBag> settings,
 
 CommandListener::~CommandListener() = default;
 
-void CommandListener::createEngine()
-{
-    moEngine = std::make_shared<clsTevoxEngine>();
-    connect(moEngine.get(), &clsTevoxEngine::ConnectionStateChanged, &m_display,
-            &StatusDisplay::ShowConnectionState, Qt::DirectConnection);
-    connect(moEngine.get(), &clsTevoxEngine::ConnectionStateChanged, &m_presence,
-            &ReceiverPresence::followState, Qt::DirectConnection);
-    m_display.setEngine(moEngine);
-    guarded([this] { moEngine->Init(m_settings); });
-}
-
-void CommandListener::startListeningAndConnect()
+void CommandListener::startListening()
 {
     if (!bStartListening()) {
         m_display.ShowConnectionState(Disconnected);
         m_listenRetry.start();
         return;
     }
-    connectEngine();
-}
-
-bool CommandListener::receiverAnswers() const
-{
-    return HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress)));
-}
-
-// A Connect that fails with an error announces nothing: the watch then tries again as for a
-// receiver that is away, so one still booting at start-up is found once it answers.
-void CommandListener::connectEngine()
-{
-    if (guarded([this] { moEngine->Connect(); }))
-        m_presence.followState(moEngine->ConnectionState());
-}
-
-void CommandListener::connectReceiver()
-{
-    if (!m_handling && moEngine)
-        connectEngine();
-}
-
-void CommandListener::loseReceiver()
-{
-    if (!m_handling && moEngine)
-        guarded([this] { moEngine->ReceiverLost(); });
+    emit listening();
 }
 
 void CommandListener::retryListening()
@@ -114,7 +75,7 @@ void CommandListener::retryListening()
     if (!bStartListening())
         return;
     m_listenRetry.stop();
-    connectEngine();
+    emit listening();
 }
 
 void CommandListener::listenOnSettingsPort()
@@ -148,32 +109,26 @@ bool CommandListener::bStartListening()
     return false;
 }
 
-void CommandListener::unload()
+void CommandListener::close(std::function<void()> whenClosed)
 {
-    if (m_handling) {
-        m_unloadRequested = true;
-        return;
-    }
-    release();
+    m_whenClosed = std::move(whenClosed);
+    m_closed = true;
+    if (!m_handling)
+        release();
 }
 
 void CommandListener::release()
 {
-    m_unloadRequested = false;
     m_commandDeadline.stop();
     m_listenRetry.stop();
     moSocket.close();
-    if (moEngine && moEngine->ConnectionState() == Streaming)
-        stopRecording(*moEngine);
-    // After the stop, whose Connected would start probing again.
-    m_presence.stop();
-    m_display.setEngine(nullptr);
-    moEngine.reset();
+    if (m_whenClosed)
+        std::exchange(m_whenClosed, {})();
 }
 
 void CommandListener::moSocket_ConnectionRequest(long requestId)
 {
-    if (m_handling)
+    if (m_handling || m_closed)
         return; // announced again once the connection in hand is closed
     moSocket.accept(requestId);
     m_received.clear();
@@ -212,21 +167,14 @@ void CommandListener::handleCommand()
     m_received += moSocket.getData(ReceiverCommand::MaxBytes - m_received.size());
     const QString text = ReceiverCommand::decode(std::exchange(m_received, QByteArray()));
     m_handling = true;
-    // The engine lives until the command is through, whatever a nested event loop does.
-    const std::shared_ptr<clsTevoxEngine> engine = moEngine;
     const auto done = qScopeGuard([this] { finishHandling(); });
-    if (!engine)
-        return;
     switch (ReceiverCommand::kindOf(text)) {
     case ReceiverCommand::Kind::Record:
-        startRecording(*engine, text);
+        startRecording(text);
         break;
-    case ReceiverCommand::Kind::Stop: {
-        const bool wasRecording = engine->ConnectionState() == Streaming;
-        if (stopRecording(*engine) && wasRecording && m_afterStop)
-            guarded([&] { m_afterStop(*engine); });
+    case ReceiverCommand::Kind::Stop:
+        stopByCommand();
         break;
-    }
     case ReceiverCommand::Kind::None:
         // A connection that brought nothing (a port probe, an idle receiver) is no command.
         if (!text.trimmed().isEmpty())
@@ -236,11 +184,12 @@ void CommandListener::handleCommand()
     }
 }
 
-void CommandListener::startRecording(clsTevoxEngine& engine, const QString& command)
+void CommandListener::startRecording(const QString& command)
 {
     // The previous recording's summary stays until the next recording begins.
     m_display.clearStatus();
-    const std::optional<QString> failure = guarded([&] { engine.GrabStart(command); });
+    const std::optional<QString> failure =
+        guarded([&] { moEngine.record(ReceiverCommand::programmeOf(command)); });
     if (failure) {
         m_display.setProblem(StatusDisplay::Problem::Recording,
                              QStringLiteral("Aufnahme fehlgeschlagen: ") + *failure);
@@ -251,9 +200,23 @@ void CommandListener::startRecording(clsTevoxEngine& engine, const QString& comm
     m_display.showProgramme();
 }
 
-bool CommandListener::stopRecording(clsTevoxEngine& engine)
+// Only the recording this stop ended goes on to the step after a stop command: none after a
+// failed start, nor for a stop without a record.
+void CommandListener::stopByCommand()
 {
-    const std::optional<QString> failure = guarded([&] { engine.GrabStop(); });
+    std::optional<RecordingResult> ended;
+    const QMetaObject::Connection watch = connect(
+        &moEngine, &clsTevoxEngine::RecordingFinished, this,
+        [&ended](const RecordingResult& result) { ended = result; }, Qt::DirectConnection);
+    const bool stopped = stopRecording();
+    disconnect(watch);
+    if (stopped && ended)
+        guarded([&] { emit recordingStopped(*ended); });
+}
+
+bool CommandListener::stopRecording()
+{
+    const std::optional<QString> failure = guarded([&] { moEngine.GrabStop(); });
     m_display.setRefreshEnabled(false);
     // The engine's last messages, the summary among them, once.
     m_display.RefreshMessages();
@@ -277,7 +240,7 @@ void CommandListener::finishHandling()
 {
     m_handling = false;
     moSocket.closeConnection();
-    if (m_unloadRequested)
+    if (m_closed)
         release();
 }
 

@@ -43,5 +43,5 @@ std::shared_ptr<clsZedParameterBag> goSettings()
 std::shared_ptr<clsTevoxEngine> goEngine()
 {
     const RecordingServer* server = theObjects ? theObjects->server() : nullptr;
-    return server ? server->listener().engine() : nullptr;
+    return server ? server->engine() : nullptr;
 }

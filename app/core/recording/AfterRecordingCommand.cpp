@@ -9,7 +9,7 @@ namespace {
 
 const QString Title = QStringLiteral("Nach der Aufnahme ausführen");
 
-QString expanded(const QString& word, const FinishedRecording& recording)
+QString expanded(const QString& word, const RecordingResult& recording)
 {
     QString result;
     for (qsizetype i = 0; i < word.size(); ++i) {
@@ -20,13 +20,13 @@ QString expanded(const QString& word, const FinishedRecording& recording)
         const char16_t key = word[++i].unicode();
         switch (key) {
         case u'f':
-            result += recording.files.value(0);
+            result += recording.writtenFiles().value(0);
             break;
         case u'F':
-            result += recording.files.join(u' ');
+            result += recording.writtenFiles().join(u' ');
             break;
         case u'b':
-            result += recording.basePath;
+            result += recording.basePath();
             break;
         case u't':
             result += recording.title;
@@ -41,7 +41,7 @@ QString expanded(const QString& word, const FinishedRecording& recording)
             result += QString::number(recording.durationSeconds);
             break;
         case u'e':
-            result += recording.faults;
+            result += recording.faults();
             break;
         case u'%':
             result += u'%';
@@ -80,12 +80,12 @@ AfterRecordingCommand::~AfterRecordingCommand()
 }
 
 QStringList AfterRecordingCommand::arguments(const QString& commandTemplate,
-                                             const FinishedRecording& recording)
+                                             const RecordingResult& recording)
 {
     QStringList result;
     for (const QString& word : QProcess::splitCommand(commandTemplate)) {
         if (word == u"%F")
-            result += recording.files;
+            result += recording.writtenFiles();
         else
             result << expanded(word, recording);
     }
@@ -93,12 +93,12 @@ QStringList AfterRecordingCommand::arguments(const QString& commandTemplate,
 }
 
 void AfterRecordingCommand::enqueue(const QString& commandTemplate,
-                                    const FinishedRecording& recording)
+                                    const RecordingResult& recording)
 {
     const QStringList command = arguments(commandTemplate, recording);
     if (command.isEmpty() || command.first().isEmpty())
         return;
-    m_queue.enqueue({command, recording.log});
+    m_queue.enqueue({command, recording.files.log});
     startNext();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FinishedRecording.h"
+#include "TevoxEngine/RecordingResult.h"
 #include "app/core/status/StatusDisplay.h"
 
 #include <QObject>
@@ -27,11 +27,10 @@ public:
     // %f first file, %F all files (one argument each when it stands alone), %b path without part
     // number and extension, %t title, %c channel, %s start time, %d duration in seconds, %e the
     // faults, %% a percent sign.
-    static QStringList arguments(const QString& commandTemplate,
-                                 const FinishedRecording& recording);
+    static QStringList arguments(const QString& commandTemplate, const RecordingResult& recording);
 
     // Runs the command for `recording` once those before it are done.
-    void enqueue(const QString& commandTemplate, const FinishedRecording& recording);
+    void enqueue(const QString& commandTemplate, const RecordingResult& recording);
     bool idle() const { return !m_process && m_queue.isEmpty(); }
 
 signals:

@@ -50,13 +50,13 @@ QString RecentRecordings::fileBeside(const QString& registryFile)
     return QFileInfo(registryFile).absolutePath() + QStringLiteral("/recent-recordings.json");
 }
 
-QString RecentRecordings::add(const FinishedRecording& recording)
+QString RecentRecordings::add(const RecordingResult& recording)
 {
-    if (recording.files.isEmpty())
+    if (recording.writtenFiles().isEmpty())
         return {};
     QList<Entry> list = entries();
     list.prepend({recording.title, recording.channel, recording.start, recording.durationSeconds,
-                  recording.faults, recording.files.first()});
+                  recording.faults(), recording.writtenFiles().first()});
     return write(list.mid(0, MaxEntries));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FinishedRecording.h"
+#include "TevoxEngine/RecordingResult.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +29,7 @@ public:
 
     // A recording that wrote no stream file is not listed. Returns what kept the list from being
     // written; empty when it was.
-    QString add(const FinishedRecording& recording);
+    QString add(const RecordingResult& recording);
     // Those whose file is still there; the others are forgotten.
     QList<Entry> entries();
     // "Tagesschau – Das Erste, 15.12.2026 20:00, 15 min", marked "⚠ " in front when faulty.

@@ -4,50 +4,41 @@
 #include "app/core/encoder/EncoderChain.h"
 #include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
-#include "components/HarvexEngine/HarvexCapture.h"
+#include "components/ReceiverWeb/HostProbe.h"
 
 #include <QFileInfo>
 
-namespace {
-
-// The encoder chain takes the first part of the program stream; a recording that wrote none
-// has nothing to encode.
-bool programStreamWritten(const QString& programStreamFile)
-{
-    return !programStreamFile.isEmpty() &&
-           QFileInfo(HarvexCapture::partPath(programStreamFile, 1)).size() > 0;
-}
-
-} // namespace
+using namespace TevoxEngine10;
 
 RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
-      m_listener(settings, m_display),
+      m_engine(std::make_shared<clsTevoxEngine>()), m_listener(settings, *m_engine, m_display),
+      m_presence({[this] { return receiverAnswers(); }, [this] { connectReceiver(); },
+                  [this] { loseReceiver(); }}),
       m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
       m_recent(RecentRecordings::fileBeside(registry.filePath())), m_afterRecording(m_display)
 {
-    m_listener.setAfterStopStep([settings](clsTevoxEngine& engine) {
-        // This recording's own: the engine's table keeps an earlier recording's program stream
-        // when this one wrote elementary streams.
-        const QString recorded = engine.recordingFiles().programStream;
-        if (settings->nItem(settingName(Setting::StartMPEG2Encoder)) == 1 &&
-            programStreamWritten(recorded))
-            basTevoxD2s::StartEncoderChain(recorded, 1, *settings);
-    });
+    connect(&m_listener, &CommandListener::listening, this, &RecordingServer::connectEngine);
+    connect(&m_listener, &CommandListener::recordingStopped, this,
+            &RecordingServer::startEncoderChain);
     m_settingsRecheck.setInterval(SettingsRecheckMs);
     connect(&m_settingsRecheck, &QTimer::timeout, this, &RecordingServer::recheckSettings);
 }
 
 void RecordingServer::createEngine()
 {
-    m_listener.createEngine();
-    connect(m_listener.engine().get(), &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
+    clsTevoxEngine* engine = m_engine.get();
+    connect(engine, &clsTevoxEngine::ConnectionStateChanged, &m_display,
+            &StatusDisplay::ShowConnectionState, Qt::DirectConnection);
+    connect(engine, &clsTevoxEngine::ConnectionStateChanged, &m_presence,
+            &ReceiverPresence::followState, Qt::DirectConnection);
+    connect(engine, &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
             &FreeSpaceWatch::followState, Qt::DirectConnection);
-    const clsTevoxEngine* engine = m_listener.engine().get();
-    connect(
-        engine, &clsTevoxEngine::RecordingFinished, this,
-        [this, engine] { recordingFinished(*engine); }, Qt::DirectConnection);
+    connect(engine, &clsTevoxEngine::RecordingFinished, this, &RecordingServer::recordingFinished,
+            Qt::DirectConnection);
+    m_display.setEngine(m_engine);
+    m_listener.guarded([&] { engine->Init(m_settings); });
 }
 
 void RecordingServer::startListening()
@@ -55,7 +46,7 @@ void RecordingServer::startListening()
     if (!checkSettingsNow())
         m_settingsRecheck.start();
     m_freeSpace.start();
-    m_listener.startListeningAndConnect();
+    m_listener.startListening();
 }
 
 void RecordingServer::unload()
@@ -63,28 +54,76 @@ void RecordingServer::unload()
     m_unloading = true;
     m_settingsRecheck.stop();
     m_freeSpace.stop();
-    m_listener.unload();
+    m_listener.close([this] { release(); });
 }
 
-void RecordingServer::recordingFinished(const clsTevoxEngine& engine)
+void RecordingServer::release()
 {
-    const FinishedRecording recording = finishedRecording(engine, QDateTime::currentDateTime());
-    if (const QString problem = m_recent.add(recording); !problem.isEmpty())
+    if (!m_engine)
+        return;
+    if (m_engine->ConnectionState() == Streaming)
+        m_listener.stopRecording();
+    // After the stop, whose Connected would start probing again.
+    m_presence.stop();
+    m_display.setEngine(nullptr);
+    m_engine.reset();
+}
+
+void RecordingServer::recordingFinished(const RecordingResult& result)
+{
+    if (const QString problem = m_recent.add(result); !problem.isEmpty())
         m_display.showMessageLine(problem);
     // The program is ending: a command started now would be cut off.
     if (!m_unloading)
         m_afterRecording.enqueue(
-            m_settings->sItem(settingName(Setting::TevoxAfterRecordingCommand)), recording);
+            m_settings->sItem(settingName(Setting::TevoxAfterRecordingCommand)), result);
+}
+
+// The encoder chain takes the first part of the recording's program stream; a recording that
+// wrote none has nothing to encode.
+void RecordingServer::startEncoderChain(const RecordingResult& result)
+{
+    if (m_settings->nItem(settingName(Setting::StartMPEG2Encoder)) != 1)
+        return;
+    const QString firstPart = result.writtenFiles().value(0);
+    if (result.files.programStream.isEmpty() || QFileInfo(firstPart).size() <= 0)
+        return;
+    basTevoxD2s::StartEncoderChain(result.files.programStream, 1, *m_settings);
 }
 
 qint64 RecordingServer::recordedBytes() const
 {
-    const std::shared_ptr<clsTevoxEngine>& engine = m_listener.engine();
+    const Recording* recording = m_engine ? m_engine->recording() : nullptr;
     qint64 bytes = 0;
-    if (engine)
-        for (const QString& file : writtenFiles(engine->recordingFiles()))
+    if (recording)
+        for (const QString& file : recording->filesSoFar())
             bytes += QFileInfo(file).size();
     return bytes;
+}
+
+bool RecordingServer::receiverAnswers() const
+{
+    return HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress)));
+}
+
+// A Connect that fails with an error announces nothing: the watch then tries again as for a
+// receiver that is away, so one still booting at start-up is found once it answers.
+void RecordingServer::connectEngine()
+{
+    if (m_listener.guarded([this] { m_engine->Connect(); }))
+        m_presence.followState(m_engine->ConnectionState());
+}
+
+void RecordingServer::connectReceiver()
+{
+    if (!m_listener.handling() && m_engine)
+        connectEngine();
+}
+
+void RecordingServer::loseReceiver()
+{
+    if (!m_listener.handling() && m_engine)
+        m_listener.guarded([this] { m_engine->ReceiverLost(); });
 }
 
 bool RecordingServer::checkSettingsNow()

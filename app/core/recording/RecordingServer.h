@@ -1,9 +1,11 @@
 #pragma once
 
 #include "AfterRecordingCommand.h"
-#include "app/core/listener/CommandListener.h"
-#include "app/core/status/FreeSpaceWatch.h"
 #include "RecentRecordings.h"
+#include "TevoxEngine/clsTevoxEngine.h"
+#include "app/core/listener/CommandListener.h"
+#include "app/core/receiver/ReceiverPresence.h"
+#include "app/core/status/FreeSpaceWatch.h"
 #include "app/core/status/StatusDisplay.h"
 #include "platform/Registry.h"
 
@@ -11,8 +13,13 @@
 #include <QStringList>
 #include <QTimer>
 
-// The program's working half, shared by the GUI and the headless mode: the engine, the command
-// listener and the status display, shown through a StatusView.
+#include <memory>
+
+// The program's working half, shared by the GUI and the headless mode. It owns the engine (and
+// through it the running recording), the command listener that hands the receiver's commands to
+// the engine, the presence watch, and the status display, shown through a StatusView. What
+// follows a recording's end (the recent list, the command after a recording, the encoder chain
+// after a stop command) hangs on the engine's RecordingFinished and the listener's stop.
 class RecordingServer : public QObject
 {
     Q_OBJECT
@@ -24,17 +31,21 @@ public:
     RecordingServer(std::shared_ptr<clsZedParameterBag> settings, StatusView& view,
                     Registry& registry = Registry::instance(), QObject* parent = nullptr);
 
-    // The engine steps: creates the engine, Init.
+    // The engine steps: follows the engine, Init.
     void createEngine();
     // Checks the settings, then the listening steps: listen on DBoxPort, then connect to the
     // receiver.
     void startListening();
-    // The final unload: stops a running recording, releases the engine.
+    // The final unload: stops a running recording, releases the engine. Called while a command
+    // is handled, it takes effect right after that command.
     void unload();
 
+    // The engine the program runs with; empty after unload.
+    const std::shared_ptr<clsTevoxEngine>& engine() const { return m_engine; }
     StatusDisplay& display() { return m_display; }
     CommandListener& listener() { return m_listener; }
     const CommandListener& listener() const { return m_listener; }
+    ReceiverPresence& presence() { return m_presence; }
     FreeSpaceWatch& freeSpace() { return m_freeSpace; }
     RecentRecordings& recent() { return m_recent; }
     AfterRecordingCommand& afterRecording() { return m_afterRecording; }
@@ -43,13 +54,23 @@ private:
     // Shows each fault once; true when there is none.
     bool checkSettingsNow();
     void recheckSettings();
-    void recordingFinished(const clsTevoxEngine& engine);
+    void recordingFinished(const RecordingResult& result);
+    void startEncoderChain(const RecordingResult& result);
+    void release();
     qint64 recordedBytes() const;
+    bool receiverAnswers() const;
+    void connectEngine();
+    // The presence probe's steps; a command in hand goes first.
+    void connectReceiver();
+    void loseReceiver();
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     Registry& m_registry;
     StatusDisplay m_display;
+    std::shared_ptr<clsTevoxEngine> m_engine;
+    // After the engine, which it uses: it goes first.
     CommandListener m_listener;
+    ReceiverPresence m_presence;
     FreeSpaceWatch m_freeSpace;
     RecentRecordings m_recent;
     AfterRecordingCommand m_afterRecording;

@@ -2,6 +2,7 @@
 #include "TevoxEngine/TevoxSettings.h"
 
 #include "ZedBasicObjects/Collection.h"
+#include "components/HarvexEngine/CaptureTexts.h"
 
 using namespace TevoxEngine10;
 
@@ -24,46 +25,34 @@ void StatusDisplay::setEngine(std::shared_ptr<clsTevoxEngine> engine)
     if (m_engine)
         disconnect(m_engine.get(), nullptr, this, nullptr);
     m_engine = std::move(engine);
-    if (m_engine)
-        connect(m_engine.get(), &clsTevoxEngine::RecordingProblem, this,
-                &StatusDisplay::showRecordingProblem);
+    if (!m_engine)
+        return;
+    connect(m_engine.get(), &clsTevoxEngine::RecordingProblem, this,
+            &StatusDisplay::showRecordingProblem);
+    connect(m_engine.get(), &clsTevoxEngine::RecordingFinished, this,
+            &StatusDisplay::recordingFinished, Qt::DirectConnection);
 }
 
 void StatusDisplay::ShowConnectionState(int state)
 {
     if (state < Connected || state > Streaming)
         return;
-    const bool wasRecording = recording();
     m_connectionState = state;
     showTrayState();
-    // A record command during a recording ends it and starts the next one with new files.
-    const bool newFiles = recording() && recordingFiles() != m_recordingFiles;
-    if (wasRecording && (!recording() || newFiles))
-        notifyEnded();
-    if (recording() && (!wasRecording || newFiles)) {
-        m_recordingProgramme = programmeText();
-        m_recordingFiles = recordingFiles();
+    // A record command during a recording ends it first: its end comes before the new Streaming.
+    if (recording() && !m_startNotified) {
+        m_startNotified = true;
         m_view.showNotification(StatusView::Notice::Information, "Aufnahme gestartet",
-                                m_recordingProgramme);
+                                programmeText());
     }
 }
 
-QString StatusDisplay::recordingFiles() const
+void StatusDisplay::recordingFinished(const RecordingResult& result)
 {
-    const auto files = m_engine ? m_engine->FileSystemInfo() : nullptr;
-    return files ? files->sItem(tableKey(LOGFile)) : QString();
-}
-
-void StatusDisplay::notifyEnded()
-{
-    const QString ended = QStringLiteral("Aufnahme beendet");
-    QString summary = m_engine ? m_engine->LastSummary() : QString();
-    // The summary names itself; the notification's title says it already.
-    if (summary.startsWith(ended + ": "))
-        summary.remove(0, ended.size() + 2);
-    m_view.showNotification(StatusView::Notice::Information, ended,
-                            summary.isEmpty() ? m_recordingProgramme
-                                              : m_recordingProgramme + " – " + summary);
+    m_startNotified = false;
+    m_view.showNotification(StatusView::Notice::Information, "Aufnahme beendet",
+                            result.title + " von " + result.channel + " – " +
+                                CaptureTexts::balance(result.capture));
 }
 
 QString StatusDisplay::programmeText() const

@@ -31,9 +31,13 @@ public:
         FreeSpace
     };
 
-    // The engine's recording problems become the Recording cause.
+    // The engine's recording problems become the Recording cause; its finished recordings are
+    // notified.
     void setEngine(std::shared_ptr<clsTevoxEngine> engine);
     void ShowConnectionState(int state);
+    // "Aufnahme beendet" with the programme and the balance of the capture's summary, made from
+    // its figures.
+    void recordingFinished(const RecordingResult& result);
     bool recording() const { return m_connectionState == TevoxEngine10::Streaming; }
     // The tray shows "Problem" with "Tevox - <text>" while any cause is set; the newest wins.
     void setProblem(Problem cause, const QString& text);
@@ -59,9 +63,6 @@ private:
     void showTrayState();
     void showRecordingProblem(const QString& problem);
     QString programmeText() const;
-    // The log path names a recording: a new one has new files.
-    QString recordingFiles() const;
-    void notifyEnded();
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusView& m_view;
@@ -70,7 +71,6 @@ private:
     int m_connectionState = 0;
     QMap<Problem, QString> m_problems;
     Problem m_newestProblem = Problem::CommandPort;
-    // "<title> von <channel>" of the running recording, for the notification at its end.
-    QString m_recordingProgramme;
-    QString m_recordingFiles;
+    // "Aufnahme gestartet" was said for the running recording; its end clears it.
+    bool m_startNotified = false;
 };

@@ -17,18 +17,18 @@ const QStringList HostileTitles = {"\"; rm -rf ~; \"", "$(touch gehackt)", "`id`
                                    "Zwei\nZeilen", "Tom's \"Film\" %t %%"};
 
 // A recording of three parts in `folder`, with its log written.
-FinishedRecording recorded(const QString& folder, const QString& title = "Tagesschau")
+RecordingResult recorded(const QString& folder, const QString& title = "Tagesschau")
 {
-    FinishedRecording recording;
+    RecordingResult recording;
     recording.title = title;
     recording.channel = "Das Erste";
     recording.start = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
     recording.durationSeconds = 900;
-    recording.basePath = folder + "/Tagesschau (Das Erste)";
+    recording.files.programStream = folder + "/Tagesschau (Das Erste).m2p";
     for (int part = 1; part <= 3; ++part)
-        recording.files << recording.basePath + QStringLiteral("[0%1].m2p").arg(part);
-    recording.log = recording.basePath + ".log";
-    QFile log(recording.log);
+        recording.capture.files << recording.basePath() + QStringLiteral("[0%1].m2p").arg(part);
+    recording.files.log = recording.basePath() + ".log";
+    QFile log(recording.files.log);
     log.open(QIODevice::WriteOnly);
     log.write("15.12.2026 20:15:00 Aufnahme beendet\r\n");
     return recording;
@@ -88,12 +88,25 @@ private slots:
     {
         QFETCH(QString, commandTemplate);
         QFETCH(QStringList, expected);
-        FinishedRecording recording = recorded(QDir::tempPath());
-        recording.basePath = "/aufnahmen/Tagesschau (Das Erste)";
+        RecordingResult recording = recorded(QDir::tempPath());
+        recording.files.programStream = "/aufnahmen/Tagesschau (Das Erste).m2p";
         for (int part = 1; part <= 3; ++part)
-            recording.files[part - 1] = recording.basePath + QStringLiteral("[0%1].m2p").arg(part);
-        QFile::remove(recording.log);
+            recording.capture.files[part - 1] =
+                recording.basePath() + QStringLiteral("[0%1].m2p").arg(part);
+        QFile::remove(recording.files.log);
         QCOMPARE(AfterRecordingCommand::arguments(commandTemplate, recording), expected);
+    }
+
+    // %e is made from the capture's figures, never read out of its summary.
+    void faultsFromTheFigures()
+    {
+        RecordingResult recording = recorded(QDir::tempPath());
+        QCOMPARE(AfterRecordingCommand::arguments("echo [%e]", recording),
+                 QStringList({"echo", "[]"}));
+        recording.capture.continuityErrorsByPid = {{101, 2}, {102, 1}};
+        recording.capture.interruptions = 1;
+        QCOMPARE(AfterRecordingCommand::arguments("echo %e", recording),
+                 QStringList({"echo", "Kontinuitätsfehler: 3, Verbindungsabbrüche: 1"}));
     }
 
     // Whatever the title holds, it arrives as part of one literal argument: the file made is
@@ -120,7 +133,7 @@ private slots:
     void runsInOrderIntoTheLog()
     {
         Runner f;
-        const FinishedRecording recording = recorded(f.dir.path());
+        const RecordingResult recording = recorded(f.dir.path());
         f.command.enqueue("printf %%s| %F", recording);
         f.command.enqueue("sleep 0.3", recording);
         f.command.enqueue("echo zweiter", recording);
@@ -129,11 +142,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.done.size(), 4, 10000);
         QVERIFY(f.command.idle());
 
-        const QString log = contents(recording.log);
-        const QString printf = "printf %s| " + recording.files.join(' ');
+        const QString log = contents(recording.files.log);
+        const QString printf = "printf %s| " + recording.writtenFiles().join(' ');
         const QStringList expectedOrder = {"Aufnahme beendet\r\n",
                                            " Nach der Aufnahme ausführen: " + printf + "\r\n",
-                                           recording.files.join('|') + "|\r\n",
+                                           recording.writtenFiles().join('|') + "|\r\n",
                                            " Beendet mit Exitcode 0\r\n",
                                            " Nach der Aufnahme ausführen: sleep 0.3\r\n",
                                            " Beendet mit Exitcode 0\r\n",
@@ -174,16 +187,15 @@ private slots:
         QVERIFY2(receiver.command("record --recorder " + f.recorder()),
                  qPrintable(receiver.errorString()));
         QTRY_COMPARE(f.picture(), "Streaming");
-        const auto engine = f.server.listener().engine();
+        const auto engine = f.server.engine();
         QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo(HarvexCapture::partPath(engine->recordingFiles().programStream, 1)).size() >
-                0,
+            QFileInfo(HarvexCapture::partPath(engine->FileSystemInfo()->sItem("1"), 1)).size() > 0,
             10000);
         QVERIFY2(receiver.command("stop --recorder " + f.recorder()),
                  qPrintable(receiver.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
 
-        const QString log = contents(engine->recordingFiles().log);
+        const QString log = contents(engine->FileSystemInfo()->sItem("4"));
         const QStringList lines = log.split("\r\n");
         const QStringList summaries = lines.filter(" Aufnahme beendet: ");
         QVERIFY2(!summaries.isEmpty(), qPrintable(log));

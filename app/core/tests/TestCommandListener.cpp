@@ -1,6 +1,6 @@
 #include "FileContents.h"
-#include "ReceiverCommandTexts.h"
 #include "RecordingServerFixture.h"
+#include "TevoxEngine/tests/ReceiverCommandTexts.h"
 #include "app/core/encoder/EncoderChain.h"
 #include "app/core/program/ProgramFolder.h"
 #include "app/core/program/ProgramObjects.h"
@@ -182,7 +182,7 @@ private:
         // A file of the recording started last, by its FileSystemInfo key.
         QString fileOfRecording(int key) const
         {
-            return server.listener().engine()->FileSystemInfo()->sItem(QString::number(key));
+            return server.engine()->FileSystemInfo()->sItem(QString::number(key));
         }
 
         qsizetype shownAtStart = 0;
@@ -336,7 +336,7 @@ private slots:
         BlockingNotifier& notifier = *owned;
         UserNotifier::setInstance(std::move(owned));
         QStringList handledDuringBox;
-        connect(f.server.listener().engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
+        connect(f.server.engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
                 [&](int state) {
                     if (state != TevoxEngine10::Streaming)
                         return;
@@ -363,7 +363,7 @@ private slots:
     {
         auto f = std::make_unique<Fixture>();
         UserNotifier::setInstance(std::make_unique<BlockingNotifier>([&] { f->server.unload(); }));
-        connect(f->server.listener().engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
+        connect(f->server.engine().get(), &clsTevoxEngine::ConnectionStateChanged, this,
                 [](int state) {
                     if (state == TevoxEngine10::Streaming)
                         UserNotifier::instance().showMessage("Bitte warten", "Tevox");
@@ -401,6 +401,27 @@ private slots:
                  qPrintable(f.view.trayStates.last().second));
         f.send({recordCommandText()});
         QCOMPARE(f.view.trayStates.last().first, "Streaming");
+    }
+
+    // A record command during a recording ends it; when the new capture then cannot start, the
+    // engine is back at Connected (the tray names the failure over it) and the next stop ends no
+    // recording, so no encoder job starts on a file that is not there.
+    void failedSecondStart()
+    {
+        Fixture f;
+        f.write("StartMPEG2Encoder", "1");
+        LoadSettings(*f.settings, f.registry);
+        f.send({recordCommandText()});
+        f.settings->setSItem("TevoxGrabPath", "/proc/");
+        f.send({recordCommandText("Zweite")});
+        QCOMPARE(f.handled(), QStringList({"record Tagesschau", "stop"}));
+        QCOMPARE(f.server.engine()->ConnectionState(), TevoxEngine10::Connected);
+        QVERIFY2(f.view.trayStates.last().second.startsWith("Tevox - Aufnahme fehlgeschlagen: "),
+                 qPrintable(f.view.trayStates.last().second));
+        const int chainTimer = EncoderChain::instance().waitTimerId();
+        f.send({stopCommandText()});
+        QCOMPARE(EncoderChain::instance().waitTimerId(), chainTimer);
+        QVERIFY(!EncoderChain::instance().isWaiting());
     }
 
     // Strangers cost one line, not one per connection.

@@ -1,7 +1,6 @@
 #include "FileContents.h"
 #include "TevoxEngine/tests/RecordingNotifier.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
-#include "app/core/desktop/ShellOpener.h"
 #include "app/core/encoder/EncoderChain.h"
 #include "app/core/encoder/basTevoxD2s.h"
 #include "app/core/program/ProgramFolder.h"
@@ -24,32 +23,13 @@ constexpr int HandOverTimeoutMs = 15000;
 const QFileDevice::Permissions runnable =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// What the shell was asked to open, with the batch and job files as they were at that moment.
+// One run of DVD2SVCD, as its stand-in saw it: the batch and job files at its start, and whether
+// the demultiplexer had written its output by then.
 struct Opening
 {
-    QString file;
     QByteArray batch;
     QByteArray job;
     bool demuxerOutputThere = false;
-};
-
-class RecordingShellOpener : public ShellOpener
-{
-public:
-    RecordingShellOpener(QList<Opening>& openings, QString videoOutput)
-        : m_openings(openings), m_videoOutput(std::move(videoOutput))
-    {
-    }
-
-    void open(const QString& file) override
-    {
-        m_openings.append({file, fileBytes(file), fileBytes(d2sFolder() + JobFileName),
-                           QFile::exists(m_videoOutput)});
-    }
-
-private:
-    QList<Opening>& m_openings;
-    QString m_videoOutput;
 };
 
 } // namespace
@@ -66,10 +46,26 @@ private slots:
         m_root = m_dir->path();
         setProgramFolder(m_root);
         QVERIFY(ensureD2SFolder());
-        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec", "bin"})
+        for (const char* folder : {"DVD2SVCD 1.2", "encode", "rec", "bin", "runs"})
             QVERIFY(QDir(m_root).mkdir(QString::fromLatin1(folder)));
-        // Installed as usual: a folder with a blank, the name in mixed case.
-        QVERIFY(writeFile(dvd2svcdExe(), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n",
+        // Installed as usual: a folder with a blank, the name in mixed case. It notes each run
+        // with what it found (whole, once the run's folder is there), and encodes for as many
+        // seconds as the file encode-seconds says.
+        const QString dvd2svcd = QStringLiteral(R"sh(#!/bin/sh
+echo "$@" > "$(dirname "$0")/ran"
+echo "encode start" >> "%1/events.log"
+run="%1/run.tmp"
+mkdir "$run"
+cp "%2" "$run/batch"
+cp "%3" "$run/job" 2>/dev/null
+[ -f "%1/encode/Video.vob" ] && touch "$run/demuxed"
+mv "$run" "%1/runs/$(ls "%1/runs" | wc -l)"
+sleep "$(cat "%1/encode-seconds" 2>/dev/null || echo 0)"
+echo "encode end" >> "%1/events.log"
+)sh");
+        QVERIFY(writeFile(dvd2svcdExe(),
+                          QFile::encodeName(dvd2svcd.arg(m_root, d2sFolder() + BatchFileName,
+                                                         d2sFolder() + JobFileName)),
                           runnable));
         m_settings.setSItem(QStringLiteral("DVD2SVCDFile"), dvd2svcdExe());
         WriteIniValue(projectFile(), QStringLiteral("Filenames"), QStringLiteral("TargetFolder"),
@@ -85,13 +81,13 @@ private slots:
         m_path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(m_root) + "/bin:" + m_path);
         qputenv("WINEPREFIX", QFile::encodeName(m_root) + "/prefix");
-        m_openings.clear();
-        m_chain = std::make_unique<EncoderChain>(
-            std::make_unique<RecordingShellOpener>(m_openings, m_root + "/encode/Video.vob"));
+        m_chain = std::make_unique<EncoderChain>();
     }
 
     void cleanup()
     {
+        // DVD2SVCD runs detached; the folder goes only once it is through.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chain->isEncoding(), HandOverTimeoutMs);
         m_chain.reset();
         setProgramFolder(QString());
         qputenv("PATH", m_path);
@@ -114,19 +110,17 @@ private slots:
                  fileBytes(d2sFolder() + JobTemplateName) + "demux \"" + QFile::encodeName(m_root) +
                      "/rec/Film[01].m2p\" \"" + QFile::encodeName(m_root) +
                      "/encode/Video.vob\" \"" + QFile::encodeName(m_root) + "/encode/Audio.mpa\"");
-        QVERIFY(m_openings.isEmpty());
+        QVERIFY(openings().isEmpty());
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
-        const Opening& opening = m_openings.first();
+        QTRY_COMPARE_WITH_TIMEOUT(openings().size(), 1, HandOverTimeoutMs);
+        const Opening opening = openings().first();
         QVERIFY2(opening.demuxerOutputThere, "handed over before the demultiplexer ended");
-        QCOMPARE(opening.file, d2sFolder() + BatchFileName);
         QCOMPARE(opening.batch, fileBytes(d2sFolder() + BatchTemplateName) + "\r\n\"" +
                                     QFile::encodeName(m_root) + "/bin/wine\" \"" +
                                     QFile::encodeName(dvd2svcdExe()) + "\" -d2s:\"" +
                                     QFile::encodeName(m_root) +
                                     "/D2S/dvd2svcd project file.d2s\" -run -shutdown\r\n");
-        // The batch file as the shell runs it starts that DVD2SVCD.
-        QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {opening.file}), 0);
+        // The batch file, run by the shell, started that DVD2SVCD.
         QCOMPARE(fileBytes(m_root + "/DVD2SVCD 1.2/ran"),
                  "-d2s:" + QFile::encodeName(m_root) +
                      "/D2S/dvd2svcd project file.d2s -run -shutdown\n");
@@ -148,7 +142,7 @@ private slots:
 
         // The timer stopped before the hand-over: no second one.
         QTest::qWait(1500);
-        QCOMPARE(m_openings.size(), 1);
+        QCOMPARE(openings().size(), 1);
     }
 
     void demuxerNotStarted_data()
@@ -179,9 +173,9 @@ private slots:
         QCOMPARE(m_chain->demuxerProcessId(), 0);
         QVERIFY(m_chain->isWaiting());
         QCOMPARE(QFile::exists(d2sFolder() + JobFileName), jobWritten);
-        QVERIFY(m_openings.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
-        QVERIFY(m_openings.first().batch.endsWith("\" -run -exit\r\n"));
+        QVERIFY(openings().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(openings().size(), 1, HandOverTimeoutMs);
+        QVERIFY(openings().first().batch.endsWith("\" -run -exit\r\n"));
         QCOMPARE(m_chain->demuxerProcessId(), -1);
     }
 
@@ -194,73 +188,36 @@ private slots:
                               QStringLiteral("VobName_0"), ""),
                  m_root + "/encode/Video.vob");
         QVERIFY(!QFile::exists(d2sFolder() + BatchFileName));
-        QVERIFY(m_openings.isEmpty());
+        QVERIFY(openings().isEmpty());
     }
 
+    // Back-to-back recordings: the second job's demultiplexer would overwrite the video and audio
+    // files the first DVD2SVCD still encodes, so it waits for that DVD2SVCD to end.
     void secondStartIsQueued()
     {
         useDemuxer(1);
+        QVERIFY(writeFile(m_root + "/encode-seconds", "2"));
         m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
         const int firstTimer = m_chain->waitTimerId();
         m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 2, m_settings);
         QCOMPARE(m_chain->queuedChains(), 1);
         QCOMPARE(m_chain->waitTimerId(), firstTimer);
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 2, 2 * HandOverTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(openings().size(), 2, 2 * HandOverTimeoutMs);
         const QByteArray root = QFile::encodeName(m_root);
         QCOMPARE(fileBytes(m_root + "/demux.log"),
                  QByteArray("start " + root + "/rec/Film[01].m2p\nend " + root +
                             "/rec/Film[01].m2p\nstart " + root + "/rec/Film[02].m2p\nend " + root +
                             "/rec/Film[02].m2p\n"));
-        QVERIFY(m_openings[0].job.contains("/rec/Film[01].m2p"));
-        QVERIFY(m_openings[1].job.contains("/rec/Film[02].m2p"));
+        QVERIFY(openings()[0].job.contains("/rec/Film[01].m2p"));
+        QVERIFY(openings()[1].job.contains("/rec/Film[02].m2p"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chain->isEncoding(), HandOverTimeoutMs);
+        QCOMPARE(events(), QByteArray("demux start\ndemux end\nencode start\nencode end\n"
+                                      "demux start\ndemux end\nencode start\nencode end\n"));
         QVERIFY(!m_chain->isWaiting());
         QCOMPARE(m_chain->queuedChains(), 0);
         QTest::qWait(1500);
-        QCOMPARE(m_openings.size(), 2);
-    }
-
-    void desktopOpener_data()
-    {
-        QTest::addColumn<QByteArray>("xdgOpen"); // script body; empty: no xdg-open at all
-        QTest::addColumn<bool>("runDirectly");
-        QTest::newRow("xdg-open opens it")
-            << QByteArray("printf %s \"$1\" > \"$0.arg\"\nexit 0\n") << false;
-        QTest::newRow("xdg-open fails") << QByteArray("exit 3\n") << true;
-        QTest::newRow("no xdg-open") << QByteArray() << true;
-    }
-
-    // The batch file made from the template runs under a plain shell, carriage returns and all.
-    void desktopOpener()
-    {
-        QFETCH(QByteArray, xdgOpen);
-        QFETCH(bool, runDirectly);
-        const QString tools = m_root + "/tools";
-        QVERIFY(QDir().mkpath(tools));
-        for (const char* tool : {"sh", "sed", "tr"})
-            QVERIFY(QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)),
-                                tools + u'/' + QString::fromLatin1(tool)));
-        if (!xdgOpen.isEmpty())
-            QVERIFY(writeFile(tools + "/xdg-open", "#!/bin/sh\n" + xdgOpen, runnable));
-        const QString batch = d2sFolder() + BatchFileName;
-        QVERIFY(copyReplacing(d2sFolder() + BatchTemplateName, batch));
-        QVERIFY(AppendTextLine(batch, "echo -d2s:\"x y\" -run -exit > \"" + m_root + "/ran\""));
-
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(tools));
-        DesktopShellOpener opener;
-        opener.open(batch);
-        qputenv("PATH", path);
-
-        if (runDirectly) {
-            QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_root + "/ran"),
-                                      QByteArray("-d2s:x y -run -exit\n"), HandOverTimeoutMs);
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(fileBytes(tools + "/xdg-open.arg"), QFile::encodeName(batch),
-                                      HandOverTimeoutMs);
-            QTest::qWait(300);
-            QVERIFY(!QFile::exists(m_root + "/ran"));
-        }
+        QCOMPARE(openings().size(), 2);
     }
 
     // Windows programs get every path in the form Wine gives it, through the prefix's drives.
@@ -278,14 +235,14 @@ private slots:
         const QString root = windows(m_root);
 
         m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
-        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(openings().size(), 1, HandOverTimeoutMs);
 
         QCOMPARE(fileBytes(m_root + "/wine.log").split('\n').first(),
                  QFile::encodeName(demuxer + " " + windows(d2sFolder()) + "\\" + JobFileName));
-        QVERIFY(m_openings.first().job.endsWith(
+        QVERIFY(openings().first().job.endsWith(
             QFile::encodeName("demux \"" + root + "\\rec\\Film[01].m2p\" \"" + root +
                               "\\encode\\Video.vob\" \"" + root + "\\encode\\Audio.mpa\"")));
-        QVERIFY(m_openings.first().batch.endsWith(QFile::encodeName(
+        QVERIFY(openings().first().batch.endsWith(QFile::encodeName(
             "\"" + m_root + "/bin/wine\" \"" + dvd2svcdExe() + "\" -d2s:\"" + windows(d2sFolder()) +
             "\\dvd2svcd project file.d2s\" -run -exit\r\n")));
         QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
@@ -312,10 +269,10 @@ private slots:
         useWindowsDemuxer();
 
         m_chain->StartEncoderChain(m_root + "/rec/Film.m2p", 1, m_settings);
-        QTRY_COMPARE_WITH_TIMEOUT(m_openings.size(), 1, HandOverTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(openings().size(), 1, HandOverTimeoutMs);
 
-        QVERIFY2(m_openings.first().job.endsWith("\" \"C:\\Video.vob\" \"C:\\Audio.mpa\""),
-                 m_openings.first().job.constData());
+        QVERIFY2(openings().first().job.endsWith("\" \"C:\\Video.vob\" \"C:\\Audio.mpa\""),
+                 openings().first().job.constData());
         QCOMPARE(fileBytes(m_root + "/prefix/drive_c/Video.vob"), QByteArray("part one"));
         QCOMPARE(fileBytes(m_root + "/prefix/drive_c/Audio.mpa"), QByteArray("part one"));
         QCOMPARE(ReadIniValue(projectFile(), QStringLiteral("VOBFiles"),
@@ -359,7 +316,7 @@ private slots:
         QCOMPARE(m_chain->demuxerProcessId(), 0);
         QVERIFY(!QFile::exists(d2sFolder() + JobFileName));
         QTest::qWait(1500);
-        QVERIFY(m_openings.isEmpty());
+        QVERIFY(openings().isEmpty());
         QVERIFY(!QFile::exists(m_root + "/demux.log"));
     }
 
@@ -379,13 +336,28 @@ private slots:
                                         "Wine ist nicht installiert: " + dvd2svcdExe() +
                                             " kann nicht gestartet werden."}));
         QCOMPARE(m_chain->demuxerProcessId(), -1);
-        QVERIFY(m_openings.isEmpty());
+        QVERIFY(openings().isEmpty());
     }
 
 private:
     QString projectFile() const { return d2sFolder() + ProjectFileName; }
     QString dvd2svcdExe() const { return m_root + "/DVD2SVCD 1.2/DVD2SVCD.exe"; }
     QString settingsCopy() const { return d2sFolder() + SettingsFileName; }
+
+    // The runs of DVD2SVCD's stand-in so far, in order.
+    QList<Opening> openings() const
+    {
+        QList<Opening> runs;
+        const QDir folder(m_root + "/runs");
+        for (int run = 0; folder.exists(QString::number(run)); ++run) {
+            const QString path = folder.filePath(QString::number(run));
+            runs.append({fileBytes(path + "/batch"), fileBytes(path + "/job"),
+                         QFile::exists(path + "/demuxed")});
+        }
+        return runs;
+    }
+
+    QByteArray events() const { return fileBytes(m_root + "/events.log"); }
 
     // A stand-in PVAStrumento: reads the demux line of its job file, takes its time, and writes
     // the two outputs.
@@ -397,12 +369,18 @@ private:
                                   "echo \"start $2\" >> \"" +
                                   QFile::encodeName(m_root) +
                                   "/demux.log\"\n"
+                                  "echo \"demux start\" >> \"" +
+                                  QFile::encodeName(m_root) +
+                                  "/events.log\"\n"
                                   "sleep " +
                                   QByteArray::number(seconds) +
                                   "\n"
                                   "cp \"$2\" \"$3\" && cp \"$2\" \"$4\"\n"
                                   "echo \"end $2\" >> \"" +
-                                  QFile::encodeName(m_root) + "/demux.log\"\n";
+                                  QFile::encodeName(m_root) +
+                                  "/demux.log\"\n"
+                                  "echo \"demux end\" >> \"" +
+                                  QFile::encodeName(m_root) + "/events.log\"\n";
         QVERIFY(writeFile(demuxer, script, runnable));
         WriteIniValue(settingsCopy(), QStringLiteral("Executables"),
                       QStringLiteral("PVA Executable"), demuxer);
@@ -430,7 +408,6 @@ private:
     QByteArray m_path;
     QString m_root;
     clsZedParameterBag m_settings;
-    QList<Opening> m_openings;
     std::unique_ptr<EncoderChain> m_chain;
 };
 

@@ -18,7 +18,7 @@ const QString Greeting = QStringLiteral("/control/message?popup=Streamingserver 
 // Probes every 100 ms.
 void probeOften(RecordingServerFixture& f)
 {
-    f.server.listener().presence().setIntervals(100, 100);
+    f.server.presence().setIntervals(100, 100);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ private slots:
         auto booting = std::make_unique<QTcpServer>();
         QVERIFY(booting->listen(QHostAddress(address), HttpPort));
         RecordingServerFixture f(QStringLiteral("%1:%2").arg(address).arg(HttpPort));
-        f.server.listener().presence().setIntervals(AwayMs, ReceiverPresence::ConnectedProbeMs);
+        f.server.presence().setIntervals(AwayMs, ReceiverPresence::ConnectedProbeMs);
         QVERIFY2(f.view.messages.contains(QString::fromUtf8("Zeitüberschreitung")),
                  qPrintable(f.view.messages));
         const auto connected = [&] {
@@ -96,8 +96,8 @@ private slots:
                  qPrintable(receiver.errorString()));
         QTRY_COMPARE(f.picture(), "Streaming");
         QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
-        const auto engine = f.server.listener().engine();
-        const QString part = HarvexCapture::partPath(engine->recordingFiles().programStream, 1);
+        const auto engine = f.server.engine();
+        const QString part = HarvexCapture::partPath(engine->FileSystemInfo()->sItem("1"), 1);
         // Many probe periods pass while the stream grows.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 10000);
         const qint64 written = QFileInfo(part).size();
@@ -109,6 +109,28 @@ private slots:
         QTRY_COMPARE(f.picture(), "Disconnected");
         QCOMPARE(f.pictures(),
                  QStringList({"Connected", "Streaming", "Connected", "Disconnected"}));
+    }
+
+    // A record command ends the running recording and then cannot start its own (the grab folder
+    // takes no file): nothing records, so the receiver is probed again and found gone.
+    void probedAgainAfterAFailedSecondStart()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort, 31339}), HttpPort);
+        QVERIFY2(receiver.start({"--stream"}), qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver);
+        probeOften(f);
+        QVERIFY2(receiver.command("record --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.picture(), "Streaming");
+        f.settings->setSItem("TevoxGrabPath", "/proc/");
+        QVERIFY2(receiver.command("record --title Zweite --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.server.engine()->ConnectionState(), TevoxEngine10::Connected);
+        QVERIFY2(f.view.trayStates.last().second.startsWith("Tevox - Aufnahme fehlgeschlagen: "),
+                 qPrintable(f.view.trayStates.last().second));
+
+        QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.server.engine()->ConnectionState(), TevoxEngine10::Disconnected);
     }
 };
 

@@ -7,9 +7,9 @@
 namespace {
 
 // A recording whose stream files exist in `folder`.
-FinishedRecording recorded(const QTemporaryDir& folder, const QString& title, int parts = 1)
+RecordingResult recorded(const QTemporaryDir& folder, const QString& title, int parts = 1)
 {
-    FinishedRecording recording;
+    RecordingResult recording;
     recording.title = title;
     recording.channel = "Das Erste";
     recording.start = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
@@ -19,7 +19,7 @@ FinishedRecording recorded(const QTemporaryDir& folder, const QString& title, in
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write("\x00\x00\x01\xba", 4);
-        recording.files << path;
+        recording.capture.files << path;
     }
     return recording;
 }
@@ -39,6 +39,21 @@ class TestRecentRecordings : public QObject
     Q_OBJECT
 
 private slots:
+    // The mark comes from the capture's figures, never from its summary's words.
+    void faultyFromTheFigures()
+    {
+        QTemporaryDir folder;
+        RecentRecordings recent(folder.filePath("recent.json"));
+        RecordingResult clean = recorded(folder, "Sauber");
+        RecordingResult faulty = recorded(folder, "Gestoert");
+        faulty.capture.garbageBytes = 188;
+        QCOMPARE(recent.add(clean), QString());
+        QCOMPARE(recent.add(faulty), QString());
+        const QList<RecentRecordings::Entry> entries = recent.entries();
+        QVERIFY(RecentRecordings::menuText(entries[0]).startsWith("⚠ Gestoert"));
+        QVERIFY(RecentRecordings::menuText(entries[1]).startsWith("Sauber"));
+    }
+
     // Ten are kept, newest first, in the file beside the registry file; a new start reads them.
     void survivesARestart()
     {
@@ -82,7 +97,7 @@ private slots:
     {
         QTemporaryDir dir;
         RecentRecordings recent(dir.filePath("recent-recordings.json"));
-        FinishedRecording empty;
+        RecordingResult empty;
         empty.title = "Leer";
         QCOMPARE(recent.add(empty), QString());
         QVERIFY(recent.entries().isEmpty());

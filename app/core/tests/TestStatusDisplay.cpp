@@ -5,6 +5,22 @@
 
 using namespace TevoxEngine10;
 
+namespace {
+
+// A recording of 10 s and 2 MB in one file that ended.
+RecordingResult ended(const QString& title)
+{
+    RecordingResult result;
+    result.title = title;
+    result.channel = "Das Erste";
+    result.capture.playTicks = 10 * CaptureResult::TicksPerSecond;
+    result.capture.bytesWritten = 2 * 1024 * 1024;
+    result.capture.files = QStringList{"/aufnahmen/" + title + "[01].m2p"};
+    return result;
+}
+
+} // namespace
+
 class TestStatusDisplay : public QObject
 {
     Q_OBJECT
@@ -121,36 +137,54 @@ private slots:
         emit f.engine->RecordingProblem("");
         QCOMPARE(f.view.trayStates.last().first, "Streaming");
 
-        // The end names the programme even when the stop has emptied the stream table.
+        // The end names the programme of its result, with the capture's figures.
         f.engine->StreamInfo()->setSItem("2", "");
+        emit f.engine->RecordingFinished(ended("Tagesschau"));
         f.display.ShowConnectionState(Connected);
         QVERIFY(!f.display.recording());
         QCOMPARE(f.view.notifications.size(), 3);
         QCOMPARE(f.view.notifications.last().first, "Aufnahme beendet");
-        QVERIFY(f.view.notifications.last().second.startsWith("Tagesschau von Das Erste"));
+        QVERIFY(f.view.notifications.last().second.startsWith("Tagesschau von Das Erste – "));
     }
 
-    // A record command during a recording: the engine ends the first and announces Streaming for
-    // the next one's files.
+    // A record command during a recording: the engine ends the first (its result) and then
+    // announces Streaming for the next one.
     void recordingReplacedByTheNextIsAnnouncedAsTwo()
     {
         Fixture f;
-        const auto record = [&](const QString& title, const QString& log) {
+        const auto record = [&](const QString& title) {
             f.engine->StreamInfo()->setSItem("1", "Das Erste");
             f.engine->StreamInfo()->setSItem("2", title);
-            f.engine->FileSystemInfo()->setSItem(tableKey(LOGFile), log);
             f.display.ShowConnectionState(Streaming);
         };
-        record("Tagesschau", "/rec/Tagesschau.log");
-        record("Tagesschau", "/rec/Tagesschau.log"); // announced again, same recording
-        record("Wetter", "/rec/Wetter.log");
+        record("Tagesschau");
+        record("Tagesschau"); // announced again, same recording
+        emit f.engine->RecordingFinished(ended("Tagesschau"));
+        record("Wetter");
+        emit f.engine->RecordingFinished(ended("Wetter"));
         f.display.ShowConnectionState(Connected);
 
+        const QString figures =
+            " – 0:00:10, 2,0 MB in 1 Datei. Kontinuitätsfehler: 0, Datenmüll: 0 "
+            "Bytes, Verbindungsabbrüche: 0";
         QCOMPARE(f.view.notifications,
-                 (QList<QPair<QString, QString>>{{"Aufnahme gestartet", "Tagesschau von Das Erste"},
-                                                 {"Aufnahme beendet", "Tagesschau von Das Erste"},
-                                                 {"Aufnahme gestartet", "Wetter von Das Erste"},
-                                                 {"Aufnahme beendet", "Wetter von Das Erste"}}));
+                 (QList<QPair<QString, QString>>{
+                     {"Aufnahme gestartet", "Tagesschau von Das Erste"},
+                     {"Aufnahme beendet", "Tagesschau von Das Erste" + figures},
+                     {"Aufnahme gestartet", "Wetter von Das Erste"},
+                     {"Aufnahme beendet", "Wetter von Das Erste" + figures}}));
+    }
+
+    // The notification's balance is made from the capture's numbers.
+    void endNotificationFromTheFigures()
+    {
+        Fixture f;
+        RecordingResult result = ended("Tagesschau");
+        result.capture.continuityErrorsByPid = {{101, 3}};
+        emit f.engine->RecordingFinished(result);
+        QCOMPARE(f.view.notifications.last().second,
+                 "Tagesschau von Das Erste – 0:00:10, 2,0 MB in 1 Datei. Kontinuitätsfehler: 3, "
+                 "Datenmüll: 0 Bytes, Verbindungsabbrüche: 0");
     }
 
     void aReplacedEngineNoLongerReports()

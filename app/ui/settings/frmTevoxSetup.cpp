@@ -205,7 +205,7 @@ void frmTevoxSetup::PreparePage(const QString& tag)
 
 void frmTevoxSetup::FillDBoxInfo()
 {
-    const std::shared_ptr<clsTevoxEngine> engine = m_server.listener().engine();
+    const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
     m_dBoxPage->FillDBoxInfo(engine ? *engine->dBoxInfo() : clsZedParameterBag());
 }
 
@@ -228,7 +228,7 @@ void frmTevoxSetup::loadPages()
 
 void frmTevoxSetup::connectEngine()
 {
-    const std::shared_ptr<clsTevoxEngine> engine = m_server.listener().engine();
+    const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
     if (!engine || engine->ConnectionState() == TevoxEngine10::Streaming)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/core/tests/FakeStatusView.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
 #include "app/core/program/ProgramFolder.h"
 #include "app/core/recording/RecordingServer.h"
 #include "app/core/settings/SettingsStore.h"
+#include "app/core/tests/FakeStatusView.h"
 #include "app/ui/settings/frmTevoxSetup.h"
 #include "platform/Registry.h"
 #include "platform/UserNotifier.h"
@@ -81,7 +81,7 @@ struct SettingsWindowFixture
         LoadSettings(*settings, registry);
         server = std::make_unique<RecordingServer>(settings, view, registry);
         server->createEngine();
-        connects = std::make_unique<QSignalSpy>(server->listener().engine().get(),
+        connects = std::make_unique<QSignalSpy>(server->engine().get(),
                                                 &clsTevoxEngine::ConnectionStateChanged);
         window = std::make_unique<frmTevoxSetup>(settings, *server, nullptr, registry);
         window->show();

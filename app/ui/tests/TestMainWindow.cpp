@@ -166,13 +166,13 @@ private slots:
         QFile recording(m_config.filePath("Tagesschau[01].m2p"));
         QVERIFY(recording.open(QIODevice::WriteOnly));
         recording.close();
-        FinishedRecording finished;
+        RecordingResult finished;
         finished.title = "Tagesschau";
         finished.channel = "Das Erste";
         finished.start = QDateTime(QDate(2026, 12, 15), QTime(20, 0));
         finished.durationSeconds = 900;
-        finished.faults = "Kontinuitätsfehler: 2";
-        finished.files = QStringList{recording.fileName()};
+        finished.capture.continuityErrorsByPid = {{101, 2}};
+        finished.capture.files = QStringList{recording.fileName()};
         QCOMPARE(objects.server()->recent().add(finished), QString());
 
         QMenu* recent = window.findChild<QMenu*>("mnuTrayMenuRecent");

@@ -109,7 +109,7 @@ private slots:
         auto* info = fixture.find<QTreeWidget>("tvDBoxInfo");
         // The failed connection while opening left the engine without answers.
         QCOMPARE(info->topLevelItemCount(), 0);
-        const auto dBoxInfo = fixture.server->listener().engine()->dBoxInfo();
+        const auto dBoxInfo = fixture.server->engine()->dBoxInfo();
         dBoxInfo->setSItem("1", "Neutrino");
         fixture.clickNode("10DBox");
         QCOMPARE(info->topLevelItemCount(), 1);

@@ -74,6 +74,8 @@ void TestCaptureTexts::summaryAndFaults()
     QFETCH(QString, faults);
 
     QCOMPARE(CaptureTexts::summary(result), summary);
+    // The notification shows the same figures under its own "Aufnahme beendet".
+    QCOMPARE("Aufnahme beendet: " + CaptureTexts::balance(result), summary);
     QCOMPARE(CaptureTexts::faults(result), faults);
 }
 

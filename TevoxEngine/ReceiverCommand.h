@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Programme.h"
+
 #include <QByteArray>
 #include <QString>
 
-// The command text one receiver connection carries.
+// The command text one receiver connection carries, and its one reader.
 namespace ReceiverCommand {
 
 // More than this is no command of a receiver.
@@ -32,6 +34,12 @@ QString decode(const QByteArray& received);
 // Only a text that breaks off as XML before that element is searched for the markers, the record
 // marker first: old firmware leaves tags unclosed further down.
 Kind kindOf(const QString& text);
+
+// The programme of a record command, character references decoded and the PIDs as numbers.
+// Elements are found by their marks, as GetXMLValue finds them: firmware before 2004 sends text
+// that is no well-formed XML. Throws ComError: 5 for a broken element, 13 for a PID that is no
+// number.
+Programme programmeOf(const QString& text);
 
 // The start of a text for a message line: control characters as '?', cut to maxLength.
 QString shortened(const QString& text, qsizetype maxLength = 60);

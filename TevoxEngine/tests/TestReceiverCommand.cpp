@@ -1,5 +1,5 @@
 #include "ReceiverCommandTexts.h"
-#include "app/core/listener/ReceiverCommand.h"
+#include "TevoxEngine/ReceiverCommand.h"
 
 #include <QTest>
 

@@ -1,0 +1,83 @@
+#include "Recording.h"
+
+#include <QFileInfo>
+
+Recording::Recording(Programme programme, RecordingFiles files, QDateTime start,
+                     IHarvexProcessCallback& reports)
+    : m_programme(std::move(programme)), m_files(std::move(files)), m_start(std::move(start)),
+      m_reports(reports)
+{
+}
+
+Recording::~Recording() = default;
+
+void Recording::start(const QString& address, Format format, std::int16_t splitSize)
+{
+    if (format == Format::ProgramStream) {
+        m_process =
+            m_capture.startProgramStream(address, m_programme.videoPid, m_programme.audioPids,
+                                         m_files.programStream, splitSize, this);
+    } else {
+        m_process =
+            m_capture.startElementaryStreams(address, m_programme.videoPid, m_programme.audioPids,
+                                             m_files.video, m_files.audio, this);
+    }
+}
+
+void Recording::stop()
+{
+    if (!m_process)
+        return;
+    m_process->Stop();
+    m_process.reset();
+}
+
+QStringList Recording::filesSoFar() const
+{
+    QStringList written;
+    if (!m_files.programStream.isEmpty()) {
+        for (int part = 1;; ++part) {
+            const QString path = HarvexCapture::partPath(m_files.programStream, part);
+            if (!QFileInfo(path).isFile())
+                break;
+            written << path;
+        }
+    }
+    for (const QString& path : {m_files.video, m_files.audio})
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            written << path;
+    return written;
+}
+
+RecordingResult Recording::result(const QDateTime& end) const
+{
+    RecordingResult result;
+    result.title = m_programme.epgTitle;
+    result.channel = m_programme.channelName;
+    result.start = m_start;
+    result.durationSeconds = std::max<qint64>(0, m_start.secsTo(end));
+    result.files = m_files;
+    result.logText = m_logText;
+    result.capture = m_captured;
+    return result;
+}
+
+void Recording::OnMessage(const QString& sMessage)
+{
+    m_reports.OnMessage(sMessage);
+}
+
+void Recording::OnStateChange(const QString& sName, const QString& sState)
+{
+    m_reports.OnStateChange(sName, sState);
+}
+
+void Recording::OnDataFlow(bool flowing)
+{
+    m_reports.OnDataFlow(flowing);
+}
+
+void Recording::OnFinished(const CaptureResult& result)
+{
+    m_captured = result;
+}
