@@ -15,15 +15,18 @@ run_suite() {
     cmake --build "$build_dir"
     ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 }
-run_suite build/test
+# The package is built from build/test: configured for /usr, where the package installs.
+run_suite build/test -DCMAKE_INSTALL_PREFIX=/usr
 run_suite build/headless -DTEVOX_GUI=OFF
 
-# The Debian package of the tray program: built, then checked by dpkg-deb and lintian. (A
+# The Debian package of the tray program: built, then checked by dpkg-deb, by a look inside
+# (its units verified, the paths they and the manual pages name present) and by lintian. (A
 # package for users is built the same way from a Release build; see README.)
 (
     cd build/test
     rm -f tevox_*.deb
     cpack -G DEB
     dpkg-deb --info tevox_*.deb
+    ../../scripts/check-package.sh tevox_*.deb
     lintian --fail-on error,warning tevox_*.deb
 )

@@ -1,11 +1,16 @@
 # tevox_add_tests(LIBS <targets...> [DIR <folder>] [SOURCES <shared test sources...>]
 #                 [ENV <VAR=value...>] [EXCLUDE <test names...>])
 # Every Test*.cpp in DIR (default: tests/ beside the calling CMakeLists.txt) becomes one QtTest program
-# and one CTest test, except those named in EXCLUDE.
+# and one CTest test, except those named in EXCLUDE. With TEVOX_TESTS off the programs are only
+# declared (their folders may still refer to them), not built, and CTest has none.
 function(tevox_add_tests)
     cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES;ENV;EXCLUDE" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR tests)
+    endif()
+    set(left_out "")
+    if(NOT TEVOX_TESTS)
+        set(left_out EXCLUDE_FROM_ALL)
     endif()
     file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/Test*.cpp)
     foreach(test_file ${test_files})
@@ -14,8 +19,11 @@ function(tevox_add_tests)
             continue()
         endif()
         set(target ${test_name})
-        add_executable(${target} ${test_file} ${ARG_SOURCES})
+        add_executable(${target} ${left_out} ${test_file} ${ARG_SOURCES})
         target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+        if(NOT TEVOX_TESTS)
+            continue()
+        endif()
         add_test(NAME ${target} COMMAND ${target})
         set_tests_properties(${target} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;TEVOX_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENV}"

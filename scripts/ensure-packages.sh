@@ -3,8 +3,8 @@ tevox_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libavutil-dev
     ffmpeg locales-all xvfb
-    # The icon files' SVG; checking the desktop entry, the metainfo and the package.
-    qt6-svg-dev desktop-file-utils appstream lintian
+    # The icon files' SVG; checking the desktop entry, the metainfo, the units and the package.
+    qt6-svg-dev desktop-file-utils appstream systemd lintian
 )
 tevox_missing=()
 for pkg in "${tevox_packages[@]}"; do

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +38,8 @@ bool guiBuild()
 
 } // namespace
 
-// The program as "cmake --install" puts it on a system: in a temporary root.
+// The program as "cmake --install" puts it on a system, under the prefix it was configured for: in
+// a temporary root.
 class TestInstalledProgram : public QObject
 {
     Q_OBJECT
@@ -51,9 +51,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DESTDIR", m_root.path());
         const Run install =
-            run("cmake",
-                {"--install", qEnvironmentVariable("TEVOX_BIN_DIR") + "/..", "--prefix", "/usr"},
-                environment);
+            run("cmake", {"--install", qEnvironmentVariable("TEVOX_BIN_DIR") + "/.."}, environment);
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     }
 
@@ -72,15 +70,16 @@ private slots:
                                 "share/doc/tevox/examples/tevox-system.service"};
         if (guiBuild())
             expected << "share/applications/tevox.desktop"
-                     << "share/metainfo/tevox.metainfo.xml"
+                     << "share/metainfo/org.tevox.Tevox.metainfo.xml"
                      << "share/icons/hicolor/16x16/apps/tevox.png"
                      << "share/icons/hicolor/256x256/apps/tevox.png"
                      << "share/icons/hicolor/scalable/apps/tevox.svg";
         for (const QString& file : expected)
-            QVERIFY2(QFile::exists(usr(file)), qPrintable(file));
+            QVERIFY2(QFile::exists(installedPath(file)), qPrintable(file));
         // Nothing of the build folder's layout: no library or D2S beside the program.
-        QCOMPARE(QDir(usr("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{"Tevox"});
+        QCOMPARE(
+            QDir(installedPath("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{"Tevox"});
     }
 
     // RUNPATH finds our libraries; nobody sets LD_LIBRARY_PATH.
@@ -88,9 +87,9 @@ private slots:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("LD_LIBRARY_PATH");
-        const Run libraries = run("ldd", {usr("bin/Tevox")}, environment);
+        const Run libraries = run("ldd", {installedPath("bin/Tevox")}, environment);
         QVERIFY2(!libraries.output.contains("not found"), qPrintable(libraries.output));
-        const Run version = run(usr("bin/Tevox"), {"--version"}, environment);
+        const Run version = run(installedPath("bin/Tevox"), {"--version"}, environment);
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.output.startsWith("Tevox "), qPrintable(version.output));
     }
@@ -104,7 +103,7 @@ private slots:
             << "desktop-file-validate" << QStringList{"share/applications/tevox.desktop"} << true;
         QTest::newRow("metainfo") << "appstreamcli"
                                   << QStringList{"validate", "--no-net", "--pedantic",
-                                                 "share/metainfo/tevox.metainfo.xml"}
+                                                 "share/metainfo/org.tevox.Tevox.metainfo.xml"}
                                   << true;
         QTest::newRow("user service")
             << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox.service"} << false;
@@ -125,7 +124,7 @@ private slots:
             if (argument.endsWith(".service"))
                 argument = unitForThisRoot(argument);
             else if (argument.contains('/'))
-                argument = usr(argument);
+                argument = installedPath(argument);
         }
         const Run check = run(checker, arguments);
         QVERIFY2(check.exitCode == 0, qPrintable(check.output));
@@ -143,7 +142,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", data.path());
         environment.remove("LD_LIBRARY_PATH");
-        qputenv("TEVOX_BIN_DIR", QFile::encodeName(usr("bin")));
+        qputenv("TEVOX_BIN_DIR", QFile::encodeName(installedPath("bin")));
         TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
         const QString connected = bench.connectedText();
         QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
@@ -157,35 +156,42 @@ private slots:
         QCOMPARE(tevox.terminate(), 0);
 
         QCOMPARE(recordingFaults(bench.grabFolder()), QString());
-        QVERIFY(!QFile::exists(usr("bin/D2S")));
+        QVERIFY(!QFile::exists(installedPath("bin/D2S")));
     }
 
 private:
-    QString usr(const QString& path) const { return m_root.filePath("usr/" + path); }
+    QString installedPath(const QString& path) const
+    {
+        return m_root.path() + qEnvironmentVariable("TEVOX_INSTALL_PREFIX") + "/" + path;
+    }
 
     // lib/<multiarch>/tevox on Debian, else lib/tevox.
     QString privateLibraries() const
     {
-        const QStringList found = QDir(usr("lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList found =
+            QDir(installedPath("lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& folder : found)
-            if (QFileInfo::exists(usr("lib/" + folder + "/tevox")))
+            if (QFileInfo::exists(installedPath("lib/" + folder + "/tevox")))
                 return "lib/" + folder + "/tevox";
         return "lib/tevox";
     }
 
     // systemd checks that ExecStart names a program: the unit is checked as it would be with this
-    // root as the system's.
+    // root as the system's. It must name the program where it was installed.
     QString unitForThisRoot(const QString& name)
     {
-        const QString installed = QFile::exists(usr("lib/systemd/user/" + name))
-                                      ? usr("lib/systemd/user/" + name)
-                                      : usr("share/doc/tevox/examples/" + name);
+        const QString installed = QFile::exists(installedPath("lib/systemd/user/" + name))
+                                      ? installedPath("lib/systemd/user/" + name)
+                                      : installedPath("share/doc/tevox/examples/" + name);
         QFile source(installed);
         if (!source.open(QIODevice::ReadOnly))
             return installed;
         QString unit = QString::fromUtf8(source.readAll());
-        unit.replace(QRegularExpression("ExecStart=\\S*/bin/Tevox"),
-                     "ExecStart=" + usr("bin/Tevox"));
+        const QString program =
+            "ExecStart=" + qEnvironmentVariable("TEVOX_INSTALL_PREFIX") + "/bin/Tevox ";
+        if (!unit.contains(program))
+            return installed;
+        unit.replace(program, "ExecStart=" + installedPath("bin/Tevox") + " ");
         const QString checked = m_units.filePath(name);
         QFile target(checked);
         if (target.open(QIODevice::WriteOnly))

@@ -1,8 +1,8 @@
 #include "FreeSpace.h"
+#include "platform/FolderSpace.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QStorageInfo>
 
 std::optional<qint64> FreeSpace::secondsLeft() const
 {
@@ -36,8 +36,5 @@ std::optional<qint64> freeBytesOfFolder(const QString& folder)
     QDir existing(QDir::cleanPath(folder));
     while (!existing.exists() && !existing.isRoot())
         existing.setPath(QDir::cleanPath(existing.path() + "/.."));
-    const QStorageInfo storage(existing.path());
-    if (!storage.isValid() || !storage.isReady())
-        return std::nullopt;
-    return storage.bytesAvailable();
+    return FolderSpace::bytesAvailable(existing.path());
 }

@@ -1,6 +1,6 @@
 #include "app/core/status/FreeSpace.h"
+#include "platform/FolderSpace.h"
 
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,11 +47,13 @@ private slots:
     void folderNotMadeYet()
     {
         QTemporaryDir dir;
-        const qint64 parent = QStorageInfo(dir.path()).bytesAvailable();
+        const std::optional<qint64> parent = FolderSpace::bytesAvailable(dir.path());
+        QVERIFY(parent);
         const std::optional<qint64> missing = freeBytesOfFolder(dir.path() + "/neu/tiefer/");
         QVERIFY(missing);
         // Others write meanwhile; the same file system is within a little.
-        QVERIFY2(qAbs(*missing - parent) < 64 * 1024 * 1024, qPrintable(QString::number(*missing)));
+        QVERIFY2(qAbs(*missing - *parent) < 64 * 1024 * 1024,
+                 qPrintable(QString::number(*missing)));
         QCOMPARE(freeBytesOfFolder(QString()), std::nullopt);
     }
 };
