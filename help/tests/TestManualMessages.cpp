@@ -32,6 +32,8 @@ const QStringList NotMessages = {
     QStringLiteral("Inverse telecine (decomb.dll)|decomb.dll"),
     QStringLiteral("Motion estimate search (Fast)"),
     QStringLiteral("TMPGEnc Motion search precision"),
+    // A compiler's error for a key the encoder pages' table does not have; it never runs.
+    QStringLiteral("not a key of the settings table"),
 };
 
 // Files whose prose is captions: the one table of settings holds the settings window's labels.
