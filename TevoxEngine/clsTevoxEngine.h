@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include "TevoxEngineTypes.h"
 
 #include "ProgrammeValues.h"
@@ -16,7 +18,9 @@
 
 // The grab engine: connects to the receiver, starts and stops recordings, owns the output file
 // names and the information tables, and reports its state.
-class clsTevoxEngine : public QObject, public ComObject, public IHarvexProcessCallback
+class TEVOXENGINE10_EXPORT clsTevoxEngine : public QObject,
+                                            public ComObject,
+                                            public IHarvexProcessCallback
 {
     Q_OBJECT
 

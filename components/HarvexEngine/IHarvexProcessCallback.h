@@ -1,12 +1,14 @@
 #pragma once
 
+#include "HarvexEngineExport.h"
+
 #include <QString>
 
 // Reports of a running capture. They arrive on the thread that started the capture, one at a time,
 // through its event loop. A handler may throw ComError; the capture ignores it. When
 // IHarvexProcess::Stop returns, every report of that capture has arrived, its summary
 // ("Aufnahme beendet: …") as the last message; nothing of it comes later.
-class IHarvexProcessCallback
+class HARVEXENGINE_EXPORT IHarvexProcessCallback
 {
 public:
     static constexpr const char* InterfaceId = "AEAAA5C1-7D5B-45C0-B966-5AD0063C95AF";
