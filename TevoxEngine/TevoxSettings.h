@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -50,13 +52,13 @@ struct SettingDefinition
 };
 
 // The registry key below HKEY_LOCAL_MACHINE that holds them, with its trailing backslash.
-QString settingsKeyPath();
+TEVOXENGINE10_EXPORT QString settingsKeyPath();
 // In the order in which load and save visit them.
-std::span<const SettingDefinition> allSettings();
-const SettingDefinition& definition(Setting setting);
+TEVOXENGINE10_EXPORT std::span<const SettingDefinition> allSettings();
+TEVOXENGINE10_EXPORT const SettingDefinition& definition(Setting setting);
 // The registry value name, which is also the bag key.
-QString settingName(Setting setting);
+TEVOXENGINE10_EXPORT QString settingName(Setting setting);
 // Its window label as a name in a sentence, without the label's colon.
-QString settingLabel(Setting setting);
+TEVOXENGINE10_EXPORT QString settingLabel(Setting setting);
 // Whether a number lies in the setting's range.
-bool inRange(Setting setting, std::int64_t value);
+TEVOXENGINE10_EXPORT bool inRange(Setting setting, std::int64_t value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include "TevoxEngineTypes.h"
 
 #include "Recording.h"
@@ -16,7 +18,9 @@
 
 // The grab engine: connects to the receiver and runs one Recording at a time for the receiver's
 // record and stop commands, with the information tables the program shows, and reports its state.
-class clsTevoxEngine : public QObject, public ComObject, public IHarvexProcessCallback
+class TEVOXENGINE10_EXPORT clsTevoxEngine : public QObject,
+                                            public ComObject,
+                                            public IHarvexProcessCallback
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include "ComObject.h"
 #include "Variant.h"
 
@@ -10,7 +12,7 @@
 
 // An ordered list of values, each under a unique text key that compares without regard to
 // letter case. Positions are 1-based.
-class Collection : public ComObject
+class TEVOXBOBJ10_EXPORT Collection : public ComObject
 {
 public:
     struct Entry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -18,7 +20,7 @@ enum ComErrorNumber : long
 };
 
 // The error result of a component operation: every event handler catches it at its edge.
-class ComError : public std::runtime_error
+class TEVOXBOBJ10_EXPORT ComError : public std::runtime_error
 {
 public:
     ComError(long number, const QString& description)

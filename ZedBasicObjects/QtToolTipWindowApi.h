@@ -1,10 +1,12 @@
 #pragma once
 
+#include "TevoxToolTipWindowsExport.h"
+
 #include "ToolTipWindowApi.h"
 
 // Tooltip windows made of Qt widgets (ToolTipWindow). Only windows of its own making are
 // destroyed or receive messages; any other handle is left alone.
-class QtToolTipWindowApi : public ToolTipWindowApi
+class TEVOXTOOLTIPWINDOWS_EXPORT QtToolTipWindowApi : public ToolTipWindowApi
 {
 public:
     // Tooltip objects made from now on get Qt windows: a program with widgets calls it at its

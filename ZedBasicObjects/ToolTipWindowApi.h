@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -94,7 +96,7 @@ struct ToolInfo
     std::optional<QString> lpszText; // nullopt: the null pointer, no text
 };
 
-class ToolTipWindowApi
+class TEVOXBOBJ10_EXPORT ToolTipWindowApi
 {
 public:
     virtual ~ToolTipWindowApi() = default;

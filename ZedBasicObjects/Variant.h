@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include "ComObject.h"
 
 #include <QDateTime>
@@ -17,7 +19,7 @@ struct Currency
 };
 
 // A tagged value of the component model's variant kinds.
-class Variant
+class TEVOXBOBJ10_EXPORT Variant
 {
 public:
     enum class Kind

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include "Collection.h"
 #include "ComObject.h"
 #include "Variant.h"
@@ -13,7 +15,7 @@
 // A keyed store of values of mixed kinds. A value keeps the kind it was assigned in; reads in
 // another kind convert it and never fail: a missing key or a failed conversion gives the kind's
 // default. Assigning a key again moves it to the end of the key list, in its new spelling.
-class clsZedParameterBag : public ComObject
+class TEVOXBOBJ10_EXPORT clsZedParameterBag : public ComObject
 {
 public:
     static constexpr QLatin1StringView ClassId{"ECB4E138-94F2-407C-9DE9-D7CD69285093"};

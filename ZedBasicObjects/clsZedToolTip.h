@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxBObj10Export.h"
+
 #include "ComObject.h"
 #include "ToolTipWindowApi.h"
 
@@ -10,7 +12,7 @@
 
 // Gives the controls of a client's form tooltips, with a title, an icon and delay times, through
 // one tooltip window that the object owns from Init until it is released.
-class clsZedToolTip : public ComObject
+class TEVOXBOBJ10_EXPORT clsZedToolTip : public ComObject
 {
 public:
     // The class has no published class identifier; it registers under its programmatic name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxButton10Export.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -16,7 +18,7 @@ class PropertyBag;
 // button behaves alike in code, in Designer forms and through the property system. The events carry
 // Windows codes: buttons 1 left, 2 right, 4 middle; shift keys 1 shift, 2 control, 4 alt;
 // virtual-key codes and ANSI characters.
-class ZedButton : public QWidget
+class TEVOXBUTTON10_EXPORT ZedButton : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,5 +10,5 @@
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same number, as Windows does.
 
 // Characters outside Windows-1252 become '?', one per character.
-QByteArray toAnsi(const QString& text);
-QString fromAnsi(const QByteArray& bytes);
+TEVOXPLATFORM_EXPORT QByteArray toAnsi(const QString& text);
+TEVOXPLATFORM_EXPORT QString fromAnsi(const QByteArray& bytes);

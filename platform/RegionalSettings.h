@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -9,11 +11,11 @@
 // settings of the PC would give them (German: "15.12.2026", "20:15:00", "Dez").
 namespace RegionalSettings {
 
-QString shortDate(const QDateTime& value);
-QString longTime(const QDateTime& value);
-QString abbreviatedMonthName(const QDateTime& value);
+TEVOXPLATFORM_EXPORT QString shortDate(const QDateTime& value);
+TEVOXPLATFORM_EXPORT QString longTime(const QDateTime& value);
+TEVOXPLATFORM_EXPORT QString abbreviatedMonthName(const QDateTime& value);
 
 // Reads "<short date> <long time>" (or a date alone) in the locale's formats.
-std::optional<QDateTime> parseDateTime(const QString& text);
+TEVOXPLATFORM_EXPORT std::optional<QDateTime> parseDateTime(const QString& text);
 
 } // namespace RegionalSettings

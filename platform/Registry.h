@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QList>
 #include <QString>
 
@@ -44,7 +46,7 @@ enum RegistryStatus : std::int32_t
 //   a text as sz:"text" (the quotes keep leading and trailing blanks).
 // A value without a marker, as someone may write it by hand, reads as text.
 // The file is read anew on every call, so other processes' changes are seen at once.
-class Registry
+class TEVOXPLATFORM_EXPORT Registry
 {
 public:
     explicit Registry(QString filePath);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QDateTime>
 
 #include <memory>
 
 // Setting the PC's local date and time; tests replace it so they never touch the real clock.
-class SystemClock
+class TEVOXPLATFORM_EXPORT SystemClock
 {
 public:
     virtual ~SystemClock() = default;

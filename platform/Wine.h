@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,23 +10,23 @@
 namespace Wine {
 
 // The wine program on PATH; empty when Wine is not installed.
-QString program();
+TEVOXPLATFORM_EXPORT QString program();
 // $WINEPREFIX, else ~/.wine.
-QString prefix();
+TEVOXPLATFORM_EXPORT QString prefix();
 
 // "X:\dir\file" as the Linux path behind the prefix's dosdevices/x: link, each name found
 // regardless of letter case as Windows would (a name not found stays as written). Empty when the
 // text is no such path or the drive has no link.
-QString linuxPath(const QString& windowsPath);
+TEVOXPLATFORM_EXPORT QString linuxPath(const QString& windowsPath);
 // A Linux path in the Windows form Wine gives it: the drive whose link covers the most of it
 // ("Z:\home\me\x" through z: → /). Folders that do not exist yet are kept; a drive root and a
 // path ending in "/" end in one backslash. Empty when no drive covers it, or for an empty path.
-QString windowsPath(const QString& linuxPath);
+TEVOXPLATFORM_EXPORT QString windowsPath(const QString& linuxPath);
 
 // Whether the text is a path in Windows form, "X:\\…".
-bool isWindowsPath(const QString& path);
+TEVOXPLATFORM_EXPORT bool isWindowsPath(const QString& path);
 // Whether the file is a Windows program (".exe" in any letter case).
-bool isWindowsProgram(const QString& path);
+TEVOXPLATFORM_EXPORT bool isWindowsProgram(const QString& path);
 
 // How to start a program: a Windows program through wine with the program as first argument,
 // anything else directly. `problem` names why it cannot start (no Wine), in German.
@@ -34,6 +36,6 @@ struct Start
     QStringList arguments;
     QString problem;
 };
-Start startOf(const QString& program, const QStringList& arguments);
+TEVOXPLATFORM_EXPORT Start startOf(const QString& program, const QStringList& arguments);
 
 } // namespace Wine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
@@ -13,7 +15,7 @@ class QTcpSocket;
 // listening (2) or holds the one accepted connection (7). Underneath, the listening socket stays
 // open while a connection is held, so connections that arrive meanwhile wait in arrival order
 // and are announced one at a time once the held connection is closed; none is refused or lost.
-class WinsockControl : public QObject
+class TEVOXPLATFORM_EXPORT WinsockControl : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxTrayIcon10Export.h"
+
 #include "NotifyIconData.h"
 
 #include <QEvent>
@@ -8,7 +10,7 @@
 
 // The shell functions the tray icon control calls: the notification area and bringing a
 // window to the foreground. The Qt system tray serves by default; tests install their own.
-class TrayShell
+class TEVOXTRAYICON10_EXPORT TrayShell
 {
 public:
     virtual ~TrayShell() = default;
@@ -28,7 +30,7 @@ public:
 };
 
 // The callback message of an icon as its window receives it.
-class TrayCallbackEvent : public QEvent
+class TEVOXTRAYICON10_EXPORT TrayCallbackEvent : public QEvent
 {
 public:
     TrayCallbackEvent(std::uint32_t callbackMessage, std::uint32_t mouseMessage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxTrayIcon10Export.h"
+
 #include "NotifyIconData.h"
 #include "TrayShell.h"
 
@@ -14,7 +16,7 @@
 // when the host asks, removes the icon when it ends, and turns mouse actions on the icon into
 // its events. Setting Icon or ToolTip changes only the stored values: the notification area
 // follows at the next Start or Modify.
-class ctlZedTrayIcon : public QWidget
+class TEVOXTRAYICON10_EXPORT ctlZedTrayIcon : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QIcon Icon READ Icon WRITE setIcon)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarvexEngineExport.h"
+
 #include "HarvexCapture.h"
 
 #include <QByteArray>
@@ -7,7 +9,7 @@
 #include <QString>
 
 // What one capture asks the receiver for, checked.
-struct CaptureRequest
+struct HARVEXENGINE_EXPORT CaptureRequest
 {
     // The receiver's TS stream server.
     static constexpr quint16 StreamPort = 31339;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarvexEngineExport.h"
+
 #include "IHarvexProcess.h"
 #include "IHarvexProcessCallback.h"
 
@@ -26,7 +28,7 @@ struct CaptureRequest;
 // takes every audio PID, elementary streams the first. Existing files are never overwritten: a
 // start whose first file exists fails with ComError 58. Invalid arguments fail with ComError 5
 // or 13.
-class HarvexCapture : public ComObject
+class HARVEXENGINE_EXPORT HarvexCapture : public ComObject
 {
 public:
     static constexpr const char* ClassId = "9509ADD1-89F3-4D49-9533-87DC552451D3";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureResult.h"
+#include "HarvexEngineExport.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@
 // IHarvexProcess::Stop returns, every report of that capture has arrived: its summary
 // ("Aufnahme beendet: …") as the last message, then OnFinished as the very last report; nothing
 // of it comes later.
-class IHarvexProcessCallback
+class HARVEXENGINE_EXPORT IHarvexProcessCallback
 {
 public:
     static constexpr const char* InterfaceId = "AEAAA5C1-7D5B-45C0-B966-5AD0063C95AF";

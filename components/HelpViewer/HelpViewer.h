@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HelpViewerExport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,7 +13,7 @@ class HelpWindow;
 // shows a topic when the user asks for help. The help is a folder of HTML pages (start page
 // "index.html", table of contents "contents.html"); the window is made at the first showing and
 // brought forward at every later one.
-class HelpViewer : public QObject
+class HELPVIEWER_EXPORT HelpViewer : public QObject
 {
     Q_OBJECT
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ReceiverWebExport.h"
+
 #include <QString>
 
 // Tells whether the receiver answers at all: a TCP connect to its HTTP port.
-class HostProbe
+class RECEIVERWEB_EXPORT HostProbe
 {
 public:
     static constexpr const char* ClassId = "A123D11D-6EBA-41AC-9188-B1927EA41F36";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceiverWebExport.h"
+
 #include "ZedBasicObjects/ComError.h"
 
 #include <QString>
@@ -8,7 +10,7 @@
 
 // Fetches pages from the receiver's HTTP control interface. Calls block until the answer is
 // complete or a time-out ends them; the receiver is on the local network, so they are short.
-class HttpGetter
+class RECEIVERWEB_EXPORT HttpGetter
 {
 public:
     static constexpr const char* ClassId = "74303721-7528-4CB5-B58A-6291F0DC57CA";

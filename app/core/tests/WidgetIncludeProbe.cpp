@@ -1,0 +1,3 @@
+// Compiles with the core's flags, as a widget include in app/core would: the include fence test
+// must catch it.
+#include <QtWidgets/QWidget>
