@@ -1,12 +1,14 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include <QList>
 #include <QString>
 
 #include <cstdint>
 
 // The programme a record command names, its values typed once as they are read.
-struct Programme
+struct TEVOXENGINE10_EXPORT Programme
 {
     QString channelName;
     QString epgTitle;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include "Programme.h"
 
 #include <QByteArray>
@@ -24,24 +26,24 @@ enum class Kind
 };
 
 // True once the text holds the closing root element.
-bool isComplete(const QByteArray& received);
+TEVOXENGINE10_EXPORT bool isComplete(const QByteArray& received);
 
 // Decoded in the encoding the XML declaration names: UTF-8 or ISO-8859-1; without a
 // declaration in the ANSI code page.
-QString decode(const QByteArray& received);
+TEVOXENGINE10_EXPORT QString decode(const QByteArray& received);
 
 // The command attribute of the record element below the root ("record" or "stop", exact case).
 // Only a text that breaks off as XML before that element is searched for the markers, the record
 // marker first: old firmware leaves tags unclosed further down.
-Kind kindOf(const QString& text);
+TEVOXENGINE10_EXPORT Kind kindOf(const QString& text);
 
 // The programme of a record command, character references decoded and the PIDs as numbers.
 // Elements are found by their marks, as GetXMLValue finds them: firmware before 2004 sends text
 // that is no well-formed XML. Throws ComError: 5 for a broken element, 13 for a PID that is no
 // number.
-Programme programmeOf(const QString& text);
+TEVOXENGINE10_EXPORT Programme programmeOf(const QString& text);
 
 // The start of a text for a message line: control characters as '?', cut to maxLength.
-QString shortened(const QString& text, qsizetype maxLength = 60);
+TEVOXENGINE10_EXPORT QString shortened(const QString& text, qsizetype maxLength = 60);
 
 } // namespace ReceiverCommand

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include "Programme.h"
 #include "RecordingFiles.h"
 #include "RecordingResult.h"
@@ -16,7 +18,7 @@
 // One running capture with its programme, files, log text and, once stopped, its result. The
 // capture's reports go on to `reports` (the engine, which shows them); the capture's figures stay
 // here. The engine runs one at a time; a scheduler may own several.
-class Recording : public IHarvexProcessCallback
+class TEVOXENGINE10_EXPORT Recording : public IHarvexProcessCallback
 {
 public:
     enum class Format

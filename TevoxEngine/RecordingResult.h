@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxEngine10Export.h"
+
 #include "RecordingFiles.h"
 
 #include "components/HarvexEngine/CaptureResult.h"
@@ -11,7 +13,7 @@
 // What a recording that is over left behind: its programme, files and log, and what its capture
 // did, as numbers. Every text about it (the summary, the faults for the recent list, the command
 // after a recording and the notification) is made from these, never read back out of a text.
-struct RecordingResult
+struct TEVOXENGINE10_EXPORT RecordingResult
 {
     QString title;
     QString channel;

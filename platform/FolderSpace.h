@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TevoxPlatformExport.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,6 +12,6 @@ namespace FolderSpace {
 // Bytes an ordinary user may still write there, read from the folder itself (statvfs), not from
 // the mount table, which a chroot or container does not show right. None when the folder
 // cannot be read.
-std::optional<qint64> bytesAvailable(const QString& folder);
+TEVOXPLATFORM_EXPORT std::optional<qint64> bytesAvailable(const QString& folder);
 
 } // namespace FolderSpace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarvexEngineExport.h"
+
 #include <QList>
 #include <QString>
 
@@ -49,10 +51,10 @@ QString noDataReceived(const QString& path);
 QString timestampsUnusable(qint64 waitingBytes);
 QString summary(const CaptureResult& result);
 // The summary after its "Aufnahme beendet: ", for a notification whose title says that already.
-QString balance(const CaptureResult& result);
+HARVEXENGINE_EXPORT QString balance(const CaptureResult& result);
 // The summary's fault counts that are not zero ("Kontinuitätsfehler: 3, Verbindungsabbrüche: 1");
 // empty when all are.
-QString faults(const CaptureResult& result);
+HARVEXENGINE_EXPORT QString faults(const CaptureResult& result);
 
 // States
 QString connecting(const QString& endpoint);
