@@ -24,6 +24,10 @@ foreach(line IN LISTS symbols)
     endif()
     set(kind "${CMAKE_MATCH_1}")
     set(symbol "${CMAKE_MATCH_2}")
+    # AddressSanitizer's marker beside each exported global, which is listed in its own right.
+    if(symbol MATCHES "^__odr_asan\\.")
+        continue()
+    endif()
     string(REGEX REPLACE "^((typeinfo( name)?|vtable|guard variable|(non-)?virtual thunk to) (for )?)+"
            "" owner "${symbol}")
     # A template function's name starts with its return type; a function type's has no owner.
@@ -31,8 +35,11 @@ foreach(line IN LISTS symbols)
     string(REGEX REPLACE "[(<:].*" "" owner "${owner}")
     # Not ours: what the linker adds to every library, and weak copies of the C++ library's and
     # Qt's templates and inline functions (exported, as their headers declare them).
+    # Weak copies of type information of classes exported by our other libraries, which a
+    # sanitizer build's type checks make in every library that uses them.
     if(owner MATCHES "^(_init|_fini|_edata|_end|__bss_start|std|__gnu_cxx|)$"
-       OR (kind MATCHES "[VWu]" AND owner MATCHES "^Q" AND NOT owner IN_LIST allowed))
+       OR (kind MATCHES "[VWu]" AND owner MATCHES "^Q" AND NOT owner IN_LIST allowed)
+       OR (kind MATCHES "[VWu]" AND symbol MATCHES "^typeinfo" AND NOT owner IN_LIST allowed))
         continue()
     endif()
     list(APPEND exported ${owner})
