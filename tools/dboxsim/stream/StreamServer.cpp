@@ -73,3 +73,11 @@ void StreamServer::dropPackets(int pid, int count)
     QMetaObject::invokeMethod(m_core,
                               [core = m_core, pid, count] { core->dropPackets(pid, count); });
 }
+
+bool StreamServer::changePmt()
+{
+    if (!m_options.addedAudioTrack || !m_options.tsFile.isEmpty())
+        return false;
+    QMetaObject::invokeMethod(m_core, [core = m_core] { core->changePmt(); });
+    return true;
+}
