@@ -1,17 +1,18 @@
 #include "tools/dboxsim/stream/StreamServer.h"
 #include "tools/dboxsim/stream/TsPacket.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
+#include "tools/dboxsim/support/StreamInspection.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTcpSocket>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
+
+using namespace StreamInspection;
 
 namespace {
 
@@ -40,90 +41,6 @@ QByteArray receive(const QString& address, const QByteArray& request, int msecs,
 }
 
 const QByteArray Header("HTTP/1.1 200 OK\r\nServer: streamts (ts)\r\n\r\n");
-
-// The 188-byte packets after the answer's header.
-QList<const std::uint8_t*> packetsOf(const QByteArray& data)
-{
-    QList<const std::uint8_t*> packets;
-    for (qsizetype at = Header.size(); at + TsPacket::Size <= data.size(); at += TsPacket::Size)
-        packets << reinterpret_cast<const std::uint8_t*>(data.constData() + at);
-    return packets;
-}
-
-// One PSI section that starts in `packet` (the simulator's tables each fit one packet).
-QByteArray sectionIn(const std::uint8_t* packet)
-{
-    if (!(packet[1] & 0x40) || (packet[3] & 0x30) != 0x10)
-        return {};
-    const std::uint8_t* section = packet + 5 + packet[4];
-    const int length = 3 + (((section[1] & 0x0F) << 8) | section[2]);
-    return QByteArray(reinterpret_cast<const char*>(section), length);
-}
-
-// What a PMT section says about one elementary stream.
-struct MappedStream
-{
-    int streamType = -1;
-    std::set<int> descriptorTags;
-};
-struct ProgramMap
-{
-    int version = -1;
-    int pcrPid = -1;
-    std::map<int, MappedStream> streams; // by PID
-};
-
-ProgramMap readProgramMap(const QByteArray& section)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(section.constData());
-    ProgramMap map;
-    map.version = (bytes[5] >> 1) & 0x1F;
-    map.pcrPid = ((bytes[8] & 0x1F) << 8) | bytes[9];
-    int at = 12 + (((bytes[10] & 0x0F) << 8) | bytes[11]);
-    while (at + 5 <= section.size() - 4) {
-        MappedStream& stream = map.streams[((bytes[at + 1] & 0x1F) << 8) | bytes[at + 2]];
-        stream.streamType = bytes[at];
-        const int end = at + 5 + (((bytes[at + 3] & 0x0F) << 8) | bytes[at + 4]);
-        for (int descriptor = at + 5; descriptor + 2 <= end;
-             descriptor += 2 + bytes[descriptor + 1])
-            stream.descriptorTags.insert(bytes[descriptor]);
-        at = end;
-    }
-    return map;
-}
-
-// The PMTs of `pmtPid` in the order sent.
-QList<ProgramMap> programMaps(const QByteArray& data, int pmtPid)
-{
-    QList<ProgramMap> maps;
-    for (const std::uint8_t* packet : packetsOf(data)) {
-        if (TsPacket::pid(packet) == pmtPid)
-            maps << readProgramMap(sectionIn(packet));
-    }
-    return maps;
-}
-
-// ffprobe's codec name and language of each stream, by PID ("0x17de" -> "h264,").
-std::map<int, QString> probeStreams(const QByteArray& stream)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
-    file.write(stream);
-    file.flush();
-    QProcess ffprobe;
-    ffprobe.start("ffprobe",
-                  {"-v", "error", "-show_entries", "stream=id,codec_name:stream_tags=language",
-                   "-of", "csv=p=0", file.fileName()});
-    ffprobe.waitForFinished(60000);
-    std::map<int, QString> streams;
-    for (const QByteArray& line : ffprobe.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> fields = line.trimmed().split(',');
-        if (fields.size() >= 2)
-            streams[fields[1].toInt(nullptr, 16)] = fields[0] + ',' + fields.value(2);
-    }
-    return streams;
-}
 
 // An HD channel as today's receivers send it; small pictures keep the encoding short.
 StreamServerOptions hdChannel(const QString& address)
@@ -275,10 +192,11 @@ void TestStreamServer::servesTheChannelWithItsTables()
 {
     const QByteArray data = twoSecondsOfHdChannel("GET /id=b248277500012b66 HTTP/1.1\r\n\r\n");
     QVERIFY(data.startsWith(Header));
+    const QByteArray stream = data.mid(Header.size());
 
     std::set<int> pids;
     QByteArray pat;
-    for (const std::uint8_t* packet : packetsOf(data)) {
+    for (const std::uint8_t* packet : packetsOf(stream)) {
         pids.insert(TsPacket::pid(packet));
         if (TsPacket::pid(packet) == 0 && pat.isEmpty())
             pat = sectionIn(packet);
@@ -290,7 +208,7 @@ void TestStreamServer::servesTheChannelWithItsTables()
     QVERIFY2(pat.mid(8, pat.size() - 12).contains(QByteArray::fromHex("2b66f7d4")),
              pat.toHex().constData());
 
-    const QList<ProgramMap> maps = programMaps(data, 6100);
+    const QList<ProgramMap> maps = programMaps(stream, 6100);
     QVERIFY(!maps.isEmpty());
     QCOMPARE(maps.first().pcrPid, 6110);
     struct Expected
@@ -307,12 +225,12 @@ void TestStreamServer::servesTheChannelWithItsTables()
         {6130, 0x06, 0x56, "dvb_teletext,deu"},
         {6131, 0x06, 0x59, "dvb_subtitle,deu"},
     };
-    const std::map<int, QString> probed = probeStreams(data.mid(Header.size()));
-    for (const Expected& stream : expected) {
-        const MappedStream& mapped = maps.first().streams.at(stream.pid);
-        QCOMPARE(mapped.streamType, stream.streamType);
-        QVERIFY(stream.descriptorTag < 0 || mapped.descriptorTags.count(stream.descriptorTag));
-        QCOMPARE(probed.count(stream.pid) ? probed.at(stream.pid) : QString(), stream.probed);
+    const std::map<int, QString> probed = probeStreams(stream);
+    for (const Expected& each : expected) {
+        const MappedStream& mapped = maps.first().streams.at(each.pid);
+        QCOMPARE(mapped.streamType, each.streamType);
+        QVERIFY(each.descriptorTag < 0 || mapped.descriptorTags.count(each.descriptorTag));
+        QCOMPARE(probed.count(each.pid) ? probed.at(each.pid) : QString(), each.probed);
     }
     QCOMPARE(maps.first().streams.size(), std::size(expected));
 }
@@ -335,8 +253,9 @@ void TestStreamServer::sendsADbox2OnlyTheRequestedPids()
     QFETCH(QList<int>, pids);
     const QByteArray data = twoSecondsOfHdChannel(request);
     QVERIFY(data.startsWith(Header));
+    const QByteArray stream = data.mid(Header.size());
     std::set<int> received;
-    for (const std::uint8_t* packet : packetsOf(data))
+    for (const std::uint8_t* packet : packetsOf(stream))
         received.insert(TsPacket::pid(packet));
     QCOMPARE(received, std::set<int>(pids.begin(), pids.end()));
 }
@@ -368,11 +287,13 @@ void TestStreamServer::gainsAnAudioPidInANewPmtVersion()
     const QByteArray data = receive(address, "GET /id=b248277500012b66 HTTP/1.1\r\n\r\n", 3000,
                                     std::numeric_limits<qsizetype>::max(),
                                     [&] { QVERIFY(!onCommand || server.changePmt()); });
+    QVERIFY(data.startsWith(Header));
+    const QByteArray stream = data.mid(Header.size());
 
     qsizetype firstChanged = -1;
     qsizetype firstAdded = -1;
     int version = 0;
-    const QList<const std::uint8_t*> packets = packetsOf(data);
+    const QList<const std::uint8_t*> packets = packetsOf(stream);
     for (qsizetype i = 0; i < packets.size(); ++i) {
         const int pid = TsPacket::pid(packets[i]);
         if (pid == AddedPid && firstAdded < 0)
