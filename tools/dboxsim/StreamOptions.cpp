@@ -1,6 +1,7 @@
 #include "StreamOptions.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -133,6 +134,10 @@ void addStreamOptions(QCommandLineParser& parser)
          "An audio track the PMT gains later, in a new version, e.g. \"6124=eng (AC3)\": its "
          "packets are sent from then on; the console command \"pmt-change\" changes it.",
          "pid=name"},
+        {"stream-cache",
+         "Keep synthesized streams in this folder and use them again on the next start with the "
+         "same stream options (default: dboxsim in the user's cache folder; \"\": none).",
+         "folder"},
         {"pmt-change-after",
          "Change the PMT after this much stream, counted from the stream server's start.",
          "seconds"},
@@ -158,6 +163,11 @@ std::optional<StreamServerOptions> readStreamOptions(const QCommandLineParser& p
     }
     stream.tsFile = parser.value("stream-file");
     stream.asFastAsPossible = parser.isSet("stream-fast");
+    const QString userCache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    stream.cacheFolder = parser.isSet("stream-cache") ? parser.value("stream-cache")
+                         : userCache.isEmpty()        ? QString()
+                                                      : userCache + "/dboxsim";
     if (parser.isSet("hd-channel"))
         setHdStream(stream);
 

@@ -56,6 +56,10 @@ struct StreamServerOptions
     std::optional<AudioTrack> addedAudioTrack;
     double pmtChangeSeconds = -1;
 
+    // Where synthesized segments are kept for the next start with the same options; empty: none
+    // (see SegmentCache.h).
+    QString cacheFolder;
+
     // Paced at the stream's own bitrate (live: a new connection joins where the stream is now),
     // or as fast as the client reads.
     bool asFastAsPossible = false;
