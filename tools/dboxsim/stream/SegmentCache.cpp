@@ -1,5 +1,6 @@
 #include "SegmentCache.h"
 
+#include "SyntheticSegment.h"
 #include "TsPacket.h"
 
 #include <QCryptographicHash>
@@ -9,13 +10,10 @@
 
 namespace {
 
-// Raise it whenever the synthesis makes other bytes from the same options.
-constexpr int SynthesisVersion = 1;
-
 // Everything the segment's bytes depend on.
 QByteArray describe(const StreamServerOptions& options)
 {
-    QByteArray text = "v" + QByteArray::number(SynthesisVersion);
+    QByteArray text = "v" + QByteArray::number(SyntheticSegmentVersion);
     const auto add = [&text](auto value) { text += ' ' + QByteArray::number(value); };
     add(int(options.videoCodec));
     for (const int value :
