@@ -15,6 +15,12 @@ namespace {
 bool runStreamFault(const QStringList& words, StreamServer& stream)
 {
     const QString name = words.value(0);
+    if (name == u"pmt-change" && words.size() == 1) {
+        printLine(stream.changePmt() ? QStringLiteral("done pmt-change")
+                                     : QStringLiteral("error: pmt-change needs --pmt-added-apid "
+                                                      "and the synthesized stream"));
+        return true;
+    }
     bool ok = true;
     const auto number = [&](int index) {
         bool valid = false;

@@ -26,4 +26,23 @@ struct Programme
                           {QStringLiteral("106"), QStringLiteral("Dolby Digital (AC3)")}};
     QString selectedAudioPids = QStringLiteral("102"); // decimal, separated by single blanks
     QString teletextPid = QStringLiteral("104");
+
+    // An HD channel as receivers from 2009 on show it: 64-bit channel id, AC3 selected, audio
+    // named by language and codec.
+    static Programme hdChannel()
+    {
+        Programme hd;
+        hd.channelName = QStringLiteral("ZDF HD");
+        hd.epgTitle = QStringLiteral("heute journal");
+        hd.channelId = QStringLiteral("b248277500012b66");
+        hd.info1 = QStringLiteral("Nachrichten");
+        hd.info2 = QStringLiteral("Themen & Wetter");
+        hd.epgId = QStringLiteral("2843178744777412608");
+        hd.videoPid = QStringLiteral("6110");
+        hd.audio = {{QStringLiteral("6122"), QStringLiteral("deu (AC3)")},
+                    {QStringLiteral("6123"), QStringLiteral("eng (AAC)")}};
+        hd.selectedAudioPids = QStringLiteral("6122");
+        hd.teletextPid = QStringLiteral("6130");
+        return hd;
+    }
 };

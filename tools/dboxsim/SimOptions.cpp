@@ -128,6 +128,11 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         {"http-delay", "Wait this long before each HTTP answer.", "ms"},
         {"refuse-http", "Do not listen on the HTTP port: connections are refused."},
         {"clock", "A fixed receiver clock instead of the PC's.", "yyyy-MM-dd HH:mm:ss"},
+        {"hd-channel",
+         "The programme is an HD channel as receivers from 2009 on show it: \"ZDF HD\", channel id "
+         "b248277500012b66, H.264 video on 6110, AC3 \"deu (AC3)\" on 6122 (selected), AAC "
+         "\"eng (AAC)\" on 6123, teletext on 6130; with --stream also DVB subtitles on 6131 and "
+         "the PMT on 6100. The options below change single values."},
     });
     addCommandOptions(parser);
     addStreamOptions(parser);
@@ -181,6 +186,8 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         }
         options.firmware.clock = clock;
     }
+    if (parser.isSet("hd-channel"))
+        options.programme = Programme::hdChannel();
     error = readCommandOptions(parser, options.programme, options.recorder);
     if (!error.isEmpty())
         return std::nullopt;

@@ -140,6 +140,15 @@ int LoopedTransportStream::pid(std::int64_t index) const
     return TsPacket::pid(segmentPacket(index));
 }
 
+std::int64_t LoopedTransportStream::nextPacketOf(int pid, std::int64_t index) const
+{
+    for (const std::int64_t end = index + m_packetCount; index < end; ++index) {
+        if (this->pid(index) == pid)
+            return index;
+    }
+    return -1;
+}
+
 bool LoopedTransportStream::hasPayload(std::int64_t index) const
 {
     return TsPacket::hasPayload(segmentPacket(index));

@@ -27,6 +27,8 @@ public:
     std::int64_t dueTicks(std::int64_t index) const;
     std::int64_t packetsDueBy(std::int64_t ticks) const;
     int pid(std::int64_t index) const;
+    // The first packet of `pid` from `index` on; -1 when a loop holds none.
+    std::int64_t nextPacketOf(int pid, std::int64_t index) const;
     bool hasPayload(std::int64_t index) const;
     // Writes packet `index` of the endless stream to `out` (188 bytes).
     void copyPacket(std::int64_t index, std::uint8_t* out) const;

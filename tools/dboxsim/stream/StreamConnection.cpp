@@ -67,6 +67,13 @@ bool StreamConnection::parseRequest(const QByteArray& line)
     if (!line.startsWith("GET /"))
         return false;
     const QByteArray path = line.mid(5).split(' ').value(0).trimmed();
+    // Today's receivers: the channel whatever its id, as the box streams its current channel for
+    // an id it does not know.
+    if (path.startsWith("id=")) {
+        m_pids = m_core.channelPids();
+        return true;
+    }
+    // The dBox2: exactly the PIDs asked for.
     const QList<QByteArray> items = path.split(',');
     for (const QByteArray& item : items.mid(0, MaxPids)) {
         bool ok = false;
@@ -110,6 +117,9 @@ bool StreamConnection::wanted(std::int64_t index)
     const int pid = m_core.stream().pid(index);
     if (!m_pids.test(pid) || m_core.silenced(pid))
         return false;
+    const auto& added = m_core.options().addedAudioTrack;
+    if (added && pid == added->pid && !m_core.pmtChangedAt(index))
+        return false;
     const auto drop = m_drops.find(pid);
     if (drop == m_drops.end() || drop->second.remaining == 0 || !m_core.stream().hasPayload(index))
         return true;
@@ -133,6 +143,8 @@ void StreamConnection::appendPackets(QByteArray& chunk, std::int64_t until, qsiz
         if (!wanted(m_next))
             continue;
         m_core.stream().copyPacket(m_next, out + used);
+        if (m_core.pmtChangedAt(m_next))
+            m_core.applyPmtChange(out + used);
         used += TsPacket::Size;
     }
     chunk.resize(start + used);

@@ -1,6 +1,7 @@
 #include "StreamServer.h"
 
 #include "LoopedTransportStream.h"
+#include "SegmentCache.h"
 #include "StreamServerCore.h"
 #include "SyntheticSegment.h"
 
@@ -26,11 +27,13 @@ bool StreamServer::start()
 {
     std::shared_ptr<const LoopedTransportStream> stream;
     try {
-        stream = m_options.tsFile.isEmpty()
-                     ? std::make_shared<LoopedTransportStream>(synthesizeSegment(m_options),
-                                                               SyntheticSegmentTicks)
-                     : std::make_shared<LoopedTransportStream>(
-                           LoopedTransportStream::fromFile(m_options.tsFile));
+        stream =
+            m_options.tsFile.isEmpty()
+                ? std::make_shared<LoopedTransportStream>(
+                      cachedSegment(m_options, [this] { return synthesizeSegment(m_options); }),
+                      SyntheticSegmentTicks)
+                : std::make_shared<LoopedTransportStream>(
+                      LoopedTransportStream::fromFile(m_options.tsFile));
     } catch (const std::exception& error) {
         m_error = QString::fromStdString(error.what());
         return false;
@@ -72,4 +75,12 @@ void StreamServer::dropPackets(int pid, int count)
 {
     QMetaObject::invokeMethod(m_core,
                               [core = m_core, pid, count] { core->dropPackets(pid, count); });
+}
+
+bool StreamServer::changePmt()
+{
+    if (!m_options.addedAudioTrack || !m_options.tsFile.isEmpty())
+        return false;
+    QMetaObject::invokeMethod(m_core, [core = m_core] { core->changePmt(); });
+    return true;
 }

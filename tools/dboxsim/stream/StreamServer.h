@@ -10,9 +10,10 @@
 class QThread;
 class StreamServerCore;
 
-// The receiver's TS stream server: a client sends "GET /<pid>,<pid>,..." (hexadecimal PIDs) and
-// receives the 188-byte packets of those PIDs, without PAT/PMT unless it asks for them. Runs on a
-// thread of its own; faults can be injected from any thread.
+// The receiver's TS stream server: a client sends "GET /<pid>,<pid>,..." (hexadecimal PIDs, as to
+// a dBox2) and receives the 188-byte packets of those PIDs, without PAT/PMT unless it asks for
+// them; or "GET /id=<channel id>" (as to today's receivers) and receives the whole programme with
+// its PAT and PMT. Runs on a thread of its own; faults can be injected from any thread.
 class StreamServer
 {
 public:
@@ -39,6 +40,10 @@ public:
     // Sends nothing of `pid` for `msecs`, as when the broadcaster moves a programme to other
     // PIDs; the other PIDs go on.
     void silencePid(int pid, int msecs);
+
+    // Changes the PMT now: a new version lists the added audio track, whose packets follow. False
+    // when the options name no added track.
+    bool changePmt();
 
     // Connections accepted and ended so far, and bytes sent on all of them.
     int connectionCount() const { return m_stats->connections; }

@@ -1,10 +1,12 @@
 #include "StreamServerCore.h"
 
+#include "ProgramTables.h"
 #include "StreamConnection.h"
 
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cmath>
 
 // Connections may finish while a fault or the pacer walks them, so the walks go over copies.
 
@@ -18,6 +20,21 @@ StreamServerCore::StreamServerCore(const StreamServerOptions& options,
     m_pacer.setTimerType(Qt::PreciseTimer);
     m_pacer.setInterval(10);
     connect(&m_pacer, &QTimer::timeout, this, &StreamServerCore::pump);
+    if (!m_options.tsFile.isEmpty()) {
+        m_channelPids.set();
+        return;
+    }
+    for (const int pid :
+         {0, m_options.pmtPid, m_options.videoPid, m_options.teletextPid, m_options.subtitlePid})
+        m_channelPids.set(pid);
+    for (const auto& track : m_options.audioTracks)
+        m_channelPids.set(track.pid);
+    if (!m_options.addedAudioTrack)
+        return;
+    m_channelPids.set(m_options.addedAudioTrack->pid);
+    m_changedPmt = ProgramTables::pmtPacket(m_options, true);
+    if (m_options.pmtChangeSeconds >= 0)
+        changePmtFrom(m_stream->packetsDueBy(std::llround(m_options.pmtChangeSeconds * 90000)));
 }
 
 bool StreamServerCore::listen(QString* error)
@@ -44,6 +61,26 @@ std::int64_t StreamServerCore::startIndex() const
 void StreamServerCore::reachedIndex(std::int64_t index)
 {
     m_fastCursor = std::max(m_fastCursor, index);
+}
+
+void StreamServerCore::applyPmtChange(std::uint8_t* out) const
+{
+    // The header stays: its continuity counter runs on.
+    constexpr int Header = 4;
+    if (TsPacket::pid(out) == m_options.pmtPid)
+        std::copy(m_changedPmt.begin() + Header, m_changedPmt.end(), out + Header);
+}
+
+void StreamServerCore::changePmt()
+{
+    changePmtFrom(startIndex());
+}
+
+void StreamServerCore::changePmtFrom(std::int64_t index)
+{
+    // With the next PMT, which announces the added audio before its first packet comes.
+    const std::int64_t pmt = m_stream->nextPacketOf(m_options.pmtPid, index);
+    m_pmtChangeIndex = std::min(m_pmtChangeIndex, pmt < 0 ? index : pmt);
 }
 
 bool StreamServerCore::stalled() const

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 #include <memory>
 
 class StreamConnection;
@@ -38,6 +39,16 @@ public:
     void reachedIndex(std::int64_t index);
     void countSent(qint64 bytes) { m_stats->bytesSent += bytes; }
 
+    // The PIDs a client asking for the channel ("GET /id=") gets: the programme's with its PAT
+    // and PMT, or all of a TS file.
+    const std::bitset<8192>& channelPids() const { return m_channelPids; }
+    // Whether packet `index` comes after the PMT's change: the PMT is in its later version and
+    // the added audio is sent.
+    bool pmtChangedAt(std::int64_t index) const { return index >= m_pmtChangeIndex; }
+    // Packet `out` (a packet of the stream as it left the loop) as the changed stream sends it.
+    void applyPmtChange(std::uint8_t* out) const;
+    void changePmt();
+
     bool stalled() const;
     int stallSerial() const { return m_stallSerial; }
 
@@ -54,6 +65,7 @@ public:
 
 private:
     void acceptConnections();
+    void changePmtFrom(std::int64_t index);
     void pump();
 
     StreamServerOptions m_options;
@@ -63,6 +75,9 @@ private:
     QTimer m_pacer;
     QElapsedTimer m_clock;
     QList<StreamConnection*> m_connections;
+    std::bitset<8192> m_channelPids;
+    QByteArray m_changedPmt;
+    std::int64_t m_pmtChangeIndex = INT64_MAX;
     std::int64_t m_fastCursor = 0;
     qint64 m_stallEndNs = 0;
     std::array<qint64, 8192> m_silentUntilNs{};

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QString>
+
+#include <optional>
 
 // What the simulated receiver streams on its TS port (31339 on the real box).
 struct StreamServerOptions
 {
+    enum class VideoCodec
+    {
+        Mpeg2,
+        H264
+    };
     enum class AudioCodec
     {
         Mp2,
-        Ac3
+        Ac3,
+        Aac
     };
     struct AudioTrack
     {
@@ -24,12 +34,31 @@ struct StreamServerOptions
     // A TS file to loop instead of the synthesized programme.
     QString tsFile;
 
-    // The synthesized programme: MPEG-2 video and MPEG audio or AC3, looped every few seconds.
+    // The synthesized programme: video with MPEG audio, AC3 or AAC, optionally teletext and DVB
+    // subtitles, looped every few seconds.
+    VideoCodec videoCodec = VideoCodec::Mpeg2;
     int videoPid = 0x65;
     QList<AudioTrack> audioTracks{AudioTrack{}};
     int width = 352;
     int height = 288;
     int videoBitRate = 1500000;
+    int teletextPid = 0; // 0: none
+    int subtitlePid = 0; // DVB subtitles; 0: none
+    // The PMT's ISO 639-2 language codes ("deu") by PID; a PID without one has none.
+    QMap<int, QByteArray> languages;
+
+    // Its tables, as a receiver forwards them to a client that asks for the channel
+    // ("GET /id=<channel id>"): the PAT lists this programme among others of the transponder.
+    int serviceId = 0x6dca;
+    int pmtPid = 100;
+    // An audio track the PMT gains later, in a new version; its packets come from then on. The
+    // change comes after this much stream (seconds from the server's start), or when told.
+    std::optional<AudioTrack> addedAudioTrack;
+    double pmtChangeSeconds = -1;
+
+    // Where synthesized segments are kept for the next start with the same options; empty: none
+    // (see SegmentCache.h).
+    QString cacheFolder;
 
     // Paced at the stream's own bitrate (live: a new connection joins where the stream is now),
     // or as fast as the client reads.

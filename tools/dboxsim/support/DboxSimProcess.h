@@ -85,9 +85,12 @@ public:
 
     // Switches the HTTP control interface off (connections are refused) or on again, as the
     // receiver's power switch does. True when the simulator reports it done.
-    bool switchHttp(bool on)
+    bool switchHttp(bool on) { return act(on ? QStringLiteral("on") : QStringLiteral("off")); }
+
+    // Runs a console line that answers "done <line>" (a stream fault, "pmt-change"). True when
+    // the simulator reports it done; else errorString() holds its report.
+    bool act(const QString& line)
     {
-        const QString line = on ? QStringLiteral("on") : QStringLiteral("off");
         m_process.write(line.toUtf8() + '\n');
         m_process.waitForBytesWritten(5000);
         const QString report = nextEvent(15000);

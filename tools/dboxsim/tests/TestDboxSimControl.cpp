@@ -186,6 +186,10 @@ void TestDboxSimControl::rejectsBadOptions_data()
     QTest::newRow("delay") << QStringList{"--http-delay", "-1"};
     QTest::newRow("recorder") << QStringList{"--recorder", "127.0.0.1"};
     QTest::newRow("audio") << QStringList{"--apid", "Deutsch"};
+    QTest::newRow("odd picture size") << QStringList{"--stream", "--stream-size", "1279x720"};
+    QTest::newRow("PMT change without audio") << QStringList{"--stream", "--pmt-change-after", "2"};
+    QTest::newRow("PMT on the video PID")
+        << QStringList{"--http-port", "8080", "--stream", "--pmt-pid", "101"};
     QTest::newRow("unknown option") << QStringList{"--no-such-option"};
 }
 
