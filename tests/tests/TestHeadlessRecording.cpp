@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace EndToEnd;
 
@@ -52,6 +55,72 @@ private slots:
         QVERIFY(requests.contains("/control/message?popup=Streamingserver beendet!"));
     }
 
+    // Under systemd the journal reads each line's priority from its prefix and adds the time
+    // itself. A start says only what is so: no "not reachable" just before "verbunden".
+    void underAServiceManagerEveryLineHasItsPriority()
+    {
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        QProcessEnvironment environment = terminalEnvironment();
+        environment.insert("INVOCATION_ID", "0b5d8a3c6e2f4d1e9a7b3c5d7e9f1a2b");
+        // Qt's own warning of a missing runtime folder is no line of Tevox's.
+        environment.insert("XDG_RUNTIME_DIR", bench.work.path());
+        TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
+        QVERIFY2(tevox.waitForLine("<6>" + bench.connectedText()), qPrintable(tevox.output()));
+        QCOMPARE(tevox.terminate(), 0);
+        const QStringList printed = tevox.lines().filter(QRegularExpression("."));
+        QVERIFY2(printed.filter(QRegularExpression("^<[3467]>\\D")).size() == printed.size(),
+                 qPrintable(tevox.output()));
+        QVERIFY2(printed.filter("DBox konnte nicht erreicht werden").isEmpty(),
+                 qPrintable(tevox.output()));
+    }
+
+    // SIGHUP from a terminal means the terminal is gone: Tevox ends as at SIGTERM, the recording
+    // finished. From a service manager it is a reload: the new command port listens at once and
+    // the recording goes on.
+    void hangUp_data()
+    {
+        QTest::addColumn<QString>("invocation");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("terminal") << QString() << false;
+        QTest::newRow("service manager") << "0b5d8a3c6e2f4d1e9a7b3c5d7e9f1a2b" << true;
+    }
+    void hangUp()
+    {
+        QFETCH(QString, invocation);
+        QFETCH(bool, reloads);
+        Bench bench;
+        QVERIFY2(bench.start(), qPrintable(bench.error));
+        QProcessEnvironment environment = terminalEnvironment();
+        if (!invocation.isEmpty())
+            environment.insert("INVOCATION_ID", invocation);
+        TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
+        const QString stamp = reloads ? "<6>" : "";
+        QVERIFY2(tevox.waitForLine(stamp + bench.connectedText()), qPrintable(tevox.output()));
+        QVERIFY(bench.receiver.command("record"));
+        const QDir grab(bench.grabFolder());
+        QTRY_VERIFY_WITH_TIMEOUT(recordedBytes(grab) > 100 * 1024, 15000);
+
+        const quint16 newPort = freeCommandPort();
+        QVERIFY(writeRegistry(bench.registryFile(), bench.receiver.receiverAddress(), newPort,
+                              bench.grabFolder()));
+        QVERIFY(::kill(pid_t(tevox.pid()), SIGHUP) == 0);
+        if (!reloads) {
+            QCOMPARE(tevox.waitForExit(), 0);
+            QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+            return;
+        }
+        QVERIFY2(tevox.waitForLine("<6>Einstellungen neu gelesen."), qPrintable(tevox.output()));
+        QTcpSocket command;
+        command.connectToHost(QHostAddress::LocalHost, newPort);
+        QVERIFY2(command.waitForConnected(5000), qPrintable(tevox.takeOutput()));
+        const qint64 before = recordedBytes(grab);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedBytes(grab) > before, 15000);
+        QVERIFY(tevox.running());
+        QCOMPARE(tevox.terminate(), 0);
+        QCOMPARE(recordingFaults(bench.grabFolder()), QString());
+    }
+
     // What a service manager sends at shutdown ends the recording as a stop command would.
     void terminationDuringARecordingFinishesIt()
     {
@@ -87,14 +156,18 @@ private slots:
         DboxSimProcess& receiver = bench.receiver;
         QProcess tevox;
         QProcess head;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.insert("TEVOX_REGISTRY", bench.registryFile());
         tevox.setProcessEnvironment(environment);
         tevox.setStandardOutputProcess(&head);
         head.start("head", {"-1"});
         tevox.start(qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox", {"--headless"});
         QVERIFY(head.waitForFinished(15000));
-        QVERIFY(head.readAllStandardOutput().startsWith("Tevox - "));
+        // One whole line, with its time.
+        const QString first = QString::fromUtf8(head.readAllStandardOutput());
+        QVERIFY2(
+            QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT[^ ]+ [^\\n]+\\n$").match(first).hasMatch(),
+            qPrintable(first));
 
         QStringList requests;
         const QString greeting = "/control/message?popup=Streamingserver bereit!";
@@ -122,8 +195,7 @@ private slots:
         Bench bench;
         QVERIFY2(bench.start(), qPrintable(bench.error));
         DboxSimProcess& receiver = bench.receiver;
-        TevoxProcess tevox(bench.registryFile(), {"--headless"},
-                           QProcessEnvironment::systemEnvironment(), LimitKiB);
+        TevoxProcess tevox(bench.registryFile(), {"--headless"}, terminalEnvironment(), LimitKiB);
         const QString connected = bench.connectedText();
         QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
         QVERIFY(receiver.command("record"));

@@ -27,7 +27,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, firstLine);
         QTemporaryDir work;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.remove("DISPLAY");
         environment.remove("QT_QPA_PLATFORM");
         TevoxProcess tevox(work.filePath("registry.ini"), arguments, environment);
@@ -39,12 +39,13 @@ private slots:
     void aSecondTevoxWithTheSameSettingsEnds()
     {
         QTemporaryDir work;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.insert("XDG_RUNTIME_DIR", work.path());
-        // Port 0 keeps the first one deaf: this is about the lock alone.
+        // Port 0 keeps the first one deaf (the settings check says so): this is about the lock
+        // alone.
         QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
         TevoxProcess first(work.filePath("registry.ini"), {"--headless"}, environment);
-        QVERIFY2(first.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+        QVERIFY2(first.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
                  qPrintable(first.output()));
 
         TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, environment);
@@ -55,7 +56,7 @@ private slots:
         // Other settings, another Tevox.
         QVERIFY(writeRegistry(work.filePath("other.ini"), "127.0.0.1:1", 0, work.path()));
         TevoxProcess other(work.filePath("other.ini"), {"--headless"}, environment);
-        QVERIFY2(other.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+        QVERIFY2(other.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
                  qPrintable(other.output()));
         QCOMPARE(other.terminate(), 0);
         QCOMPARE(first.terminate(), 0);
