@@ -11,6 +11,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace EndToEnd;
 
@@ -22,6 +26,52 @@ qint64 recordedBytes(const QDir& grab)
     const QFileInfoList files = grab.entryInfoList({"*.m2p"}, QDir::Files);
     return files.isEmpty() ? 0 : files.first().size();
 }
+
+// Stands in for systemd's notification socket: what Tevox tells it through sd_notify, one
+// datagram a message.
+class NotifySocket
+{
+public:
+    explicit NotifySocket(const QString& path) : m_path(path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        m_socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        if (m_socket >= 0 &&
+            ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
+    ~NotifySocket()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    NotifySocket(const NotifySocket&) = delete;
+    NotifySocket& operator=(const NotifySocket&) = delete;
+
+    bool listening() const { return m_socket >= 0; }
+    QString path() const { return m_path; }
+    // Every message received so far, one a line of each datagram.
+    QStringList messages()
+    {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::recv(m_socket, buffer, sizeof buffer, 0)) > 0)
+            m_messages << QString::fromUtf8(buffer, got).split(u'\n', Qt::SkipEmptyParts);
+        return m_messages;
+    }
+
+private:
+    QString m_path;
+    int m_socket = -1;
+    QStringList m_messages;
+};
 
 } // namespace
 
@@ -56,13 +106,16 @@ private slots:
     }
 
     // Under systemd the journal reads each line's priority from its prefix and adds the time
-    // itself. A start says only what is so: no "not reachable" just before "verbunden".
+    // itself. A start says only what is so: no "not reachable" just before "verbunden". systemd
+    // learns that Tevox is ready once it listens, how it stands, and that it stops.
     void underAServiceManagerEveryLineHasItsPriority()
     {
         Bench bench;
         QVERIFY2(bench.start(), qPrintable(bench.error));
+        NotifySocket serviceManager(bench.work.filePath("notify"));
+        QVERIFY(serviceManager.listening());
         QProcessEnvironment environment = terminalEnvironment();
-        environment.insert("INVOCATION_ID", "0b5d8a3c6e2f4d1e9a7b3c5d7e9f1a2b");
+        environment.insert("NOTIFY_SOCKET", serviceManager.path());
         // Qt's own warning of a missing runtime folder is no line of Tevox's.
         environment.insert("XDG_RUNTIME_DIR", bench.work.path());
         TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
@@ -73,6 +126,12 @@ private slots:
                  qPrintable(tevox.output()));
         QVERIFY2(printed.filter("DBox konnte nicht erreicht werden").isEmpty(),
                  qPrintable(tevox.output()));
+        const QStringList told = serviceManager.messages();
+        const qsizetype ready = told.indexOf("READY=1");
+        const qsizetype connected =
+            told.indexOf("STATUS=verbunden mit " + bench.receiver.receiverAddress());
+        QVERIFY2(ready >= 0 && connected >= 0 && told.last() == "STOPPING=1",
+                 qPrintable(told.join(" | ")));
     }
 
     // SIGHUP from a terminal means the terminal is gone: Tevox ends as at SIGTERM, the recording
