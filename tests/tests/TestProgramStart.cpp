@@ -36,11 +36,22 @@ private slots:
         QVERIFY(!QFile::exists(work.filePath("registry.ini")));
     }
 
+    // The lock lives in the session's runtime folder; a system service has none, and takes the
+    // folder its unit's RuntimeDirectory= made ($RUNTIME_DIRECTORY), whatever else is set.
+    void aSecondTevoxWithTheSameSettingsEnds_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::newRow("session") << false;
+        QTest::newRow("system service") << true;
+    }
     void aSecondTevoxWithTheSameSettingsEnds()
     {
+        QFETCH(bool, service);
         QTemporaryDir work;
         QProcessEnvironment environment = terminalEnvironment();
         environment.insert("XDG_RUNTIME_DIR", work.path());
+        if (service)
+            environment.insert("RUNTIME_DIRECTORY", work.path());
         // Port 0 keeps the first one deaf (the settings check says so): this is about the lock
         // alone.
         QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
@@ -48,7 +59,10 @@ private slots:
         QVERIFY2(first.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
                  qPrintable(first.output()));
 
-        TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, environment);
+        QProcessEnvironment secondEnvironment = environment;
+        if (service)
+            secondEnvironment.insert("XDG_RUNTIME_DIR", work.filePath("elsewhere"));
+        TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, secondEnvironment);
         QCOMPARE(second.waitForExit(), 1);
         QVERIFY2(second.lines().contains("Tevox läuft bereits mit diesen Einstellungen."),
                  qPrintable(second.output()));
