@@ -116,8 +116,8 @@ private slots:
         QVERIFY(serviceManager.listening());
         QProcessEnvironment environment = terminalEnvironment();
         environment.insert("NOTIFY_SOCKET", serviceManager.path());
-        // Qt's own warning of a missing runtime folder is no line of Tevox's.
-        environment.insert("XDG_RUNTIME_DIR", bench.work.path());
+        // Qt warns of the missing runtime folder on standard error: with its priority too.
+        environment.remove("XDG_RUNTIME_DIR");
         TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
         QVERIFY2(tevox.waitForLine("<6>" + bench.connectedText()), qPrintable(tevox.output()));
         QCOMPARE(tevox.terminate(), 0);

@@ -11,9 +11,11 @@ int syslogPriority(MessageLevel level)
     case MessageLevel::Warning:
         return 4;
     case MessageLevel::Information:
+        return 6;
+    case MessageLevel::Debug:
         break;
     }
-    return 6;
+    return 7;
 }
 
 QString printable(const QString& text)

@@ -8,7 +8,9 @@ enum class MessageLevel
 {
     Error,
     Warning,
-    Information
+    Information,
+    // Only Qt's own debug output: nothing of Tevox's.
+    Debug
 };
 
 // A line for the messages box. The engine's messages carry the time they were made; the

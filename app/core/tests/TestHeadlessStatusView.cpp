@@ -1,5 +1,6 @@
 #include "EnvironmentVariable.h"
 #include "app/core/status/HeadlessStatusView.h"
+#include "app/core/status/QtMessageLines.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -154,6 +155,41 @@ private slots:
                                         "<6>Frei: 41,5 GB\n"
                                         "<3>Problem: Port 4000\n"
                                         "<4>Tevox: Log-Datei\n"));
+    }
+
+    // Qt's own messages go to the journal with their level too; debug output is the only <7>.
+    void qtMessagesCarryTheirLevel_data()
+    {
+        QTest::addColumn<QtMsgType>("type");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::newRow("debug") << QtDebugMsg << QByteArray("<7>Qt sagt: 1\n");
+        QTest::newRow("info") << QtInfoMsg << QByteArray("<6>Qt sagt: 1\n");
+        QTest::newRow("warning") << QtWarningMsg << QByteArray("<4>Qt sagt: 1\n");
+        QTest::newRow("critical") << QtCriticalMsg << QByteArray("<3>Qt sagt: 1\n");
+    }
+    void qtMessagesCarryTheirLevel()
+    {
+        QFETCH(QtMsgType, type);
+        QFETCH(QByteArray, printed);
+        PrintedText out;
+        printQtMessagesAsLines(out.file(), ConsoleLine::Form::Journal);
+        const QMessageLogger logger;
+        switch (type) {
+        case QtDebugMsg:
+            logger.debug("Qt sagt: %d", 1);
+            break;
+        case QtInfoMsg:
+            logger.info("Qt sagt: %d", 1);
+            break;
+        case QtWarningMsg:
+            logger.warning("Qt sagt: %d", 1);
+            break;
+        default:
+            logger.critical("Qt sagt: %d", 1);
+            break;
+        }
+        qInstallMessageHandler(nullptr);
+        QCOMPARE(out.text(), printed);
     }
 
     void receiverTextStaysOneCleanLine_data()
