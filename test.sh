@@ -15,18 +15,24 @@ run_suite() {
     cmake --build "$build_dir"
     ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 }
-# The package is built from build/test: configured for /usr, where the package installs.
+# The packages are built from these builds: configured for /usr, where the packages install.
 run_suite build/test -DCMAKE_INSTALL_PREFIX=/usr
-run_suite build/headless -DTEVOX_GUI=OFF
+run_suite build/headless -DTEVOX_GUI=OFF -DCMAKE_INSTALL_PREFIX=/usr
 
-# The Debian package of the tray program: built, then checked by dpkg-deb, by a look inside
-# (its units verified, the paths they and the manual pages name present) and by lintian. (A
-# package for users is built the same way from a Release build; see README.)
-(
-    cd build/test
-    rm -f tevox_*.deb
-    cpack -G DEB
-    dpkg-deb --info tevox_*.deb
-    ../../scripts/check-package.sh tevox_*.deb
-    lintian --fail-on error,warning tevox_*.deb
-)
+# The two Debian packages, "tevox" (the tray program) from build/test and "tevox-nox" (the
+# headless one) from build/headless: each built, then checked by dpkg-deb, by a look inside (its
+# units verified, the paths they and the manual pages name present) and by lintian. (Packages
+# for users are built the same way from Release builds; see README.)
+check_package() {
+    local build_dir=$1 package=$2
+    (
+        cd "$build_dir"
+        rm -f "${package}"_*.deb
+        cpack -G DEB
+        dpkg-deb --info "${package}"_*.deb
+        ../../scripts/check-package.sh "${package}"_*.deb
+        lintian --fail-on error,warning "${package}"_*.deb
+    )
+}
+check_package build/test tevox
+check_package build/headless tevox-nox

@@ -2,9 +2,8 @@
 
 #include "platform/RegionalSettings.h"
 
-QString messageLine(const QString& text)
+QString messageLine(const QString& text, const QDateTime& time)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return RegionalSettings::shortDate(now) + u' ' + RegionalSettings::longTime(now) + u' ' + text +
-           QStringLiteral("\r\n");
+    return RegionalSettings::shortDate(time) + u' ' + RegionalSettings::longTime(time) + u' ' +
+           text + QStringLiteral("\r\n");
 }

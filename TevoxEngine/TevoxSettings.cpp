@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t NoMinimum = 1;
 constexpr std::int32_t NoMaximum = 0;
 
-constexpr std::array<SettingDefinition, 16> settings = {{
+constexpr std::array<SettingDefinition, 17> settings = {{
     {Setting::DBoxIPAdress, "DBoxIPAdress", SettingKind::Text, SettingKind::Text, NoMinimum,
      NoMaximum, "IP-Adresse Ihrer dBox"},
     // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
@@ -43,6 +43,9 @@ constexpr std::array<SettingDefinition, 16> settings = {{
     // A program and its arguments, run without a shell after each recording; empty: none.
     {Setting::TevoxAfterRecordingCommand, "TevoxAfterRecordingCommand", SettingKind::Text,
      SettingKind::Text, NoMinimum, NoMaximum, "Nach der Aufnahme ausführen:"},
+    // The command port's IP address; empty: every interface.
+    {Setting::TevoxListenAddress, "TevoxListenAddress", SettingKind::Text, SettingKind::Text,
+     NoMinimum, NoMaximum, "Adresse (Listen-Grab)"},
 }};
 
 constexpr bool tableInEnumOrder()

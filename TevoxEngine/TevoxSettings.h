@@ -28,6 +28,7 @@ enum class Setting
     FileExtLOG,
     HarvexEngineStreamType,
     TevoxAfterRecordingCommand,
+    TevoxListenAddress,
 };
 
 enum class SettingKind

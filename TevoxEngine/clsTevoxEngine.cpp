@@ -55,16 +55,24 @@ void clsTevoxEngine::announce(TevoxEngine10::ConnectionState state)
 
 QString clsTevoxEngine::Messages()
 {
-    return std::exchange(m_pendingMessages, QString());
+    QString lines;
+    for (const TimedMessage& message : takeMessages())
+        lines += messageLine(message.text, message.time);
+    return lines;
+}
+
+QList<TimedMessage> clsTevoxEngine::takeMessages()
+{
+    return std::exchange(m_pendingMessages, {});
 }
 
 void clsTevoxEngine::OnMessage(const QString& sMessage)
 {
-    const QString line = messageLine(ReceiverText::oneLine(sMessage));
-    m_pendingMessages += line;
+    const TimedMessage message{QDateTime::currentDateTime(), ReceiverText::oneLine(sMessage)};
+    m_pendingMessages << message;
     // Only a recording has a log; what comes between recordings is shown, not kept.
     if (m_recording)
-        m_recording->appendLog(line);
+        m_recording->appendLog(messageLine(message.text, message.time));
 }
 
 void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)

@@ -4,6 +4,7 @@
 
 #include "TevoxEngineTypes.h"
 
+#include "MessageLine.h"
 #include "Recording.h"
 #include "RecordingResult.h"
 #include "ZedBasicObjects/ComObject.h"
@@ -34,7 +35,10 @@ public:
     clsTevoxEngine();
     ~clsTevoxEngine() override;
 
+    // The messages since the last call, as lines of the messages box.
     QString Messages();
+    // The same messages, each with its time, for a view that writes the time its own way.
+    QList<TimedMessage> takeMessages();
     Bag StateMessages() const { return m_stateTable; }
     Bag StreamInfo() const { return m_streamTable; }
     Bag FileSystemInfo() const { return m_fileTable; }
@@ -98,7 +102,7 @@ private:
     Bag m_fileTable;
     Bag m_receiverTable;
     std::unique_ptr<Recording> m_recording;
-    QString m_pendingMessages;
+    QList<TimedMessage> m_pendingMessages;
     QString m_problem;
 
     TevoxEngine10::ConnectionState m_connectionState{};

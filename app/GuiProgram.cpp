@@ -3,6 +3,7 @@
 #include "ZedBasicObjects/QtToolTipWindowApi.h"
 #include "app/core/program/HeadlessMain.h"
 #include "app/core/program/InstanceLock.h"
+#include "app/core/status/ConsoleLine.h"
 #include "app/ui/GuiMain.h"
 
 #include <QApplication>
@@ -30,8 +31,10 @@ bool runsHeadless(bool askedForHeadless)
         return true;
     if (hasDisplay())
         return false;
-    std::puts("Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).");
-    std::fflush(stdout);
+    ConsoleLine::print(stdout, ConsoleLine::formOfEnvironment(),
+                       {MessageLevel::Information,
+                        "Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).",
+                        {}});
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/program/CommandLine.h"
 #include "app/core/program/InstanceLock.h"
 #include "app/core/settings/SettingsCommands.h"
+#include "app/core/status/QtMessageLines.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         break;
     }
 
+    const ConsoleLine::Form form = ConsoleLine::formOfEnvironment();
+    printQtMessagesAsLines(stderr, form);
     ignoreFileSizeLimitSignal();
     ignoreBrokenPipeSignal();
     const bool headless = runsHeadless(commandLine.headless);
@@ -57,7 +60,8 @@ int main(int argc, char** argv)
     InstanceLock lock(Registry::instance().filePath());
     const std::unique_ptr<QCoreApplication> application = createApplication(headless, argc, argv);
     if (!lock.acquire()) {
-        print(stderr, InstanceLock::alreadyRunningText() + "\n");
+        ConsoleLine::print(stderr, form,
+                           {MessageLevel::Error, InstanceLock::alreadyRunningText(), {}});
         showAlreadyRunning(headless);
         return 1;
     }

@@ -10,10 +10,11 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+std::function<void()> reloadHandler;
 
-void notifyLoop(int)
+void notifyLoop(int signalNumber)
 {
-    const char byte = 1;
+    const auto byte = static_cast<char>(signalNumber);
     // Only async-signal-safe work here: the event loop does the rest.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
@@ -31,7 +32,10 @@ void onTerminationRequest(std::function<void()> handler)
                      [handler = std::move(handler)] {
                          char byte = 0;
                          [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-                         handler();
+                         if (byte == SIGHUP && reloadHandler)
+                             reloadHandler();
+                         else
+                             handler();
                      });
     struct sigaction action
     {
@@ -41,6 +45,11 @@ void onTerminationRequest(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
+}
+
+void onReloadRequest(std::function<void()> handler)
+{
+    reloadHandler = std::move(handler);
 }
 
 void ignoreFileSizeLimitSignal()

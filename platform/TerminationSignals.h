@@ -9,6 +9,10 @@
 // program's ordinary way out.
 TEVOXPLATFORM_EXPORT void onTerminationRequest(std::function<void()> handler);
 
+// From then on SIGHUP runs this handler instead, on the event loop's thread: a service manager's
+// reload. (From a terminal SIGHUP means the terminal is gone, and ends the program.)
+TEVOXPLATFORM_EXPORT void onReloadRequest(std::function<void()> handler);
+
 // A file-size limit (ulimit -f) then makes a write fail like a full disk instead of ending the
 // process in the middle of a recording.
 TEVOXPLATFORM_EXPORT void ignoreFileSizeLimitSignal();

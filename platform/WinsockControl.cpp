@@ -36,7 +36,8 @@ WinsockControl::State WinsockControl::state() const
 
 bool WinsockControl::listen()
 {
-    if (m_server && m_server->serverPort() == m_localPort)
+    if (m_server && m_server->serverPort() == m_localPort &&
+        m_server->serverAddress() == m_localAddress)
         return true;
     if (m_server) {
         delete m_server;
@@ -47,7 +48,7 @@ bool WinsockControl::listen()
         return false;
     }
     auto* server = new QTcpServer(this);
-    if (!server->listen(QHostAddress::Any, static_cast<quint16>(m_localPort))) {
+    if (!server->listen(m_localAddress, static_cast<quint16>(m_localPort))) {
         m_listenError = server->serverError();
         delete server;
         return false;

@@ -33,8 +33,10 @@ public:
     State state() const;
     void setLocalPort(long port) { m_localPort = port; }
     long localPort() const { return m_localPort; }
+    // Every local address unless set.
+    void setLocalAddress(const QHostAddress& address) { m_localAddress = address; }
 
-    // Listens on every local address; true at once when already listening on the local port.
+    // Listens on the local address; true at once when already listening on that address and port.
     // False when the port is invalid or cannot be opened (listenError() says why).
     bool listen();
     QAbstractSocket::SocketError listenError() const { return m_listenError; }
@@ -75,6 +77,7 @@ private:
     QTcpSocket* m_connection = nullptr;
     QHostAddress m_peer;
     long m_localPort = 0;
+    QHostAddress m_localAddress = QHostAddress::Any;
     long m_nextRequestId = 1;
     bool m_announcePending = false;
     QAbstractSocket::SocketError m_listenError = QAbstractSocket::UnknownSocketError;

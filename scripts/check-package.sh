@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Looks inside a built Debian package as an administrator would: its systemd units pass
 # "systemd-analyze verify", and every installed path that its units, manual pages and help pages
-# name is in the package. Usage: check-package.sh tevox_*.deb
+# name is in the package, or in a package it depends on (/bin/kill of procps).
+# Usage: check-package.sh tevox_*.deb (or tevox-nox_*.deb)
 set -euo pipefail
 deb=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The names of the packages it depends on, without versions and alternatives' bars.
+depends=" $(dpkg-deb -f "$deb" Depends | sed -E 's/\([^)]*\)//g; s/[,|]/ /g') "
 failed=0
 fail() {
     echo "check-package: $*" >&2
@@ -24,9 +27,12 @@ named_paths() {
 # $1: the file that names them; standard input: its text (not through a pipe, which would keep
 # the verdict in a subshell).
 check_named_paths() {
-    local path
+    local path owner
     while read -r path; do
-        [ -e "$root$path" ] || [ -L "$root$path" ] || fail "$1 names $path, which the package lacks"
+        [ -e "$root$path" ] || [ -L "$root$path" ] && continue
+        owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1 || true)
+        [[ -n $owner && $depends == *" $owner "* ]] && continue
+        fail "$1 names $path, which the package lacks"
     done < <(named_paths)
 }
 
@@ -40,7 +46,7 @@ for unit in "${units[@]}"; do
     check_named_paths "$name" < <(grep -v '^[[:space:]]*#' "$unit")
     # systemd wants the programs a unit starts to exist: here they live in the unpacked tree.
     checked=$work/checked/$(basename "$unit")
-    sed -E "s#^(Exec[A-Za-z]*=[-@:+!]*)/#\1$root/#" "$unit" >"$checked"
+    sed -E "s#^(Exec[A-Za-z]*=[-@:+!]*)/usr/#\1$root/usr/#" "$unit" >"$checked"
     mode=()
     [[ $name == */systemd/user/* ]] && mode=(--user)
     # Documentation=man: pages are checked against the package with the other paths below.

@@ -265,9 +265,9 @@ void frmTevoxMain::showFreeSpace(const QString& text)
         updateToolTip();
 }
 
-void frmTevoxMain::appendMessages(const QString& text)
+void frmTevoxMain::appendMessage(const StatusMessage& message)
 {
-    QString lines = text;
+    QString lines = message.boxLine();
     lines.replace("\r\n", "\n");
     txtMessages->moveCursor(QTextCursor::End);
     txtMessages->insertPlainText(lines);

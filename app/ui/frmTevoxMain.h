@@ -44,7 +44,7 @@ public:
     // StatusView
     void showTrayState(const QString& pictureKey, const QString& toolTip) override;
     void showProgramme(const QStringList& fields) override;
-    void appendMessages(const QString& text) override;
+    void appendMessage(const StatusMessage& message) override;
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;

@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -88,20 +89,32 @@ inline QString recordingFaults(const QString& grabFolder)
     return {};
 }
 
+// This environment without what systemd sets for a service: the program prints for a terminal
+// even when the tests run under a service manager.
+inline QProcessEnvironment
+terminalEnvironment(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    for (const char* name : {"JOURNAL_STREAM", "NOTIFY_SOCKET", "INVOCATION_ID"})
+        environment.remove(name);
+    return environment;
+}
+
 // The program as a child process with a private registry; collects what it prints.
 class TevoxProcess
 {
 public:
     // fileSizeLimitKiB > 0 starts it under "ulimit -f" with that limit.
     TevoxProcess(const QString& registryFile, const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 const QProcessEnvironment& environment = terminalEnvironment(),
                  int fileSizeLimitKiB = 0)
     {
         QProcessEnvironment tevoxEnvironment = environment;
         tevoxEnvironment.insert("TEVOX_REGISTRY", registryFile);
         m_process.setProcessEnvironment(tevoxEnvironment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        const QString program = qEnvironmentVariable("TEVOX_BIN_DIR") + "/Tevox";
+        // TEVOX_PROGRAM: the name an installation gives it.
+        const QString program = qEnvironmentVariable("TEVOX_BIN_DIR") + u'/' +
+                                qEnvironmentVariable("TEVOX_PROGRAM", "Tevox");
         if (fileSizeLimitKiB <= 0) {
             m_process.start(program, arguments);
             return;
@@ -149,7 +162,16 @@ public:
         return true;
     }
 
-    QStringList lines() const { return QString::fromUtf8(m_output).split('\n'); }
+    // The lines printed, without the time stamp a terminal line begins with.
+    QStringList lines() const
+    {
+        static const QRegularExpression stamp(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d) ");
+        QStringList printed = QString::fromUtf8(m_output).split('\n');
+        for (QString& line : printed)
+            line.remove(stamp);
+        return printed;
+    }
     QString output() const { return QString::fromUtf8(m_output); }
     // Everything printed so far, without waiting.
     QString takeOutput()

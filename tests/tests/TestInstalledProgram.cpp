@@ -36,6 +36,18 @@ bool guiBuild()
     return qEnvironmentVariable("TEVOX_GUI_BUILD") == "1";
 }
 
+// The tray program's package, or the headless one built without widgets.
+QString package()
+{
+    return guiBuild() ? "tevox" : "tevox-nox";
+}
+
+// The program as installed; the build names it Tevox in either build.
+QString command()
+{
+    return guiBuild() ? "Tevox" : "tevox-nox";
+}
+
 } // namespace
 
 // The program as "cmake --install" puts it on a system, under the prefix it was configured for: in
@@ -57,19 +69,25 @@ private slots:
 
     void everyFileInItsPlace()
     {
-        QStringList expected = {"bin/Tevox",
+        QStringList expected = {"bin/" + command(),
                                 privateLibraries() + "/libTevoxEngine10.so",
                                 privateLibraries() + "/libHarvexEngine.so",
                                 "share/tevox/D2S/DVD2SVCD.ini",
                                 "share/tevox/HTMLHelp/index.html",
-                                "share/man/man1/Tevox.1.gz",
-                                "share/man/man1/tevox.1.gz",
-                                "share/man/de/man1/tevox.1.gz",
-                                "share/doc/tevox/copyright",
-                                "lib/systemd/user/tevox.service",
-                                "share/doc/tevox/examples/tevox-system.service"};
+                                "share/man/man1/" + command() + ".1.gz",
+                                "share/man/de/man1/" + command() + ".1.gz",
+                                "share/doc/" + package() + "/copyright",
+                                "lib/systemd/user/" + package() + ".service"};
+        const QStringList programs =
+            guiBuild() ? QStringList{"Tevox", "tevox"} : QStringList{"tevox-nox"};
+        if (!guiBuild())
+            expected << "lib/systemd/system/tevox-nox@.service"
+                     << "share/doc/tevox-nox/examples/clock.conf";
         if (guiBuild())
-            expected << "share/applications/tevox.desktop"
+            expected << "bin/tevox"
+                     << "share/man/man1/tevox.1.gz"
+                     << "share/man/de/man1/tevox.1.gz"
+                     << "share/applications/tevox.desktop"
                      << "share/metainfo/org.tevox.Tevox.metainfo.xml"
                      << "share/icons/hicolor/16x16/apps/tevox.png"
                      << "share/icons/hicolor/256x256/apps/tevox.png"
@@ -77,9 +95,9 @@ private slots:
         for (const QString& file : expected)
             QVERIFY2(QFile::exists(installedPath(file)), qPrintable(file));
         // Nothing of the build folder's layout: no library or D2S beside the program.
-        QCOMPARE(
-            QDir(installedPath("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList{"Tevox"});
+        QCOMPARE(QDir(installedPath("bin"))
+                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                 programs);
     }
 
     // RUNPATH finds our libraries; nobody sets LD_LIBRARY_PATH.
@@ -87,9 +105,9 @@ private slots:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("LD_LIBRARY_PATH");
-        const Run libraries = run("ldd", {installedPath("bin/Tevox")}, environment);
+        const Run libraries = run("ldd", {installedPath("bin/" + command())}, environment);
         QVERIFY2(!libraries.output.contains("not found"), qPrintable(libraries.output));
-        const Run version = run(installedPath("bin/Tevox"), {"--version"}, environment);
+        const Run version = run(installedPath("bin/" + command()), {"--version"}, environment);
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.output.startsWith("Tevox "), qPrintable(version.output));
     }
@@ -98,26 +116,27 @@ private slots:
     {
         QTest::addColumn<QString>("checker");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("guiOnly");
+        QTest::addColumn<QString>("onlyIn"); // the package that has it; empty: both
         QTest::newRow("desktop entry")
-            << "desktop-file-validate" << QStringList{"share/applications/tevox.desktop"} << true;
+            << "desktop-file-validate" << QStringList{"share/applications/tevox.desktop"}
+            << "tevox";
         QTest::newRow("metainfo") << "appstreamcli"
                                   << QStringList{"validate", "--no-net", "--pedantic",
                                                  "share/metainfo/org.tevox.Tevox.metainfo.xml"}
-                                  << true;
+                                  << "tevox";
         QTest::newRow("user service")
-            << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox.service"} << false;
-        QTest::newRow("system service example")
-            << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox-system.service"}
-            << false;
+            << "systemd-analyze" << QStringList{"verify", "--man=no", package() + ".service"} << "";
+        QTest::newRow("system service template")
+            << "systemd-analyze" << QStringList{"verify", "--man=no", "tevox-nox@.service"}
+            << "tevox-nox";
     }
     void desktopFilesPassTheirCheckers()
     {
         QFETCH(QString, checker);
         QFETCH(QStringList, arguments);
-        QFETCH(bool, guiOnly);
-        if (guiOnly && !guiBuild())
-            QSKIP("the headless-only build installs no desktop files");
+        QFETCH(QString, onlyIn);
+        if (!onlyIn.isEmpty() && onlyIn != package())
+            QSKIP(qPrintable("only the package " + onlyIn + " has it"));
         if (QStandardPaths::findExecutable(checker).isEmpty())
             QSKIP(qPrintable(checker + " is not installed"));
         for (QString& argument : arguments) {
@@ -139,10 +158,11 @@ private slots:
             .WriteRegistryValue(RegistryRoot::LocalMachine, "Software\\Tevox\\",
                                 "StartMPEG2Encoder", 1, true);
         QTemporaryDir data;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.insert("XDG_DATA_HOME", data.path());
         environment.remove("LD_LIBRARY_PATH");
         qputenv("TEVOX_BIN_DIR", QFile::encodeName(installedPath("bin")));
+        qputenv("TEVOX_PROGRAM", command().toUtf8());
         TevoxProcess tevox(bench.registryFile(), {"--headless"}, environment);
         const QString connected = bench.connectedText();
         QVERIFY2(tevox.waitForLine(connected), qPrintable(tevox.output()));
@@ -182,16 +202,16 @@ private:
     {
         const QString installed = QFile::exists(installedPath("lib/systemd/user/" + name))
                                       ? installedPath("lib/systemd/user/" + name)
-                                      : installedPath("share/doc/tevox/examples/" + name);
+                                      : installedPath("lib/systemd/system/" + name);
         QFile source(installed);
         if (!source.open(QIODevice::ReadOnly))
             return installed;
         QString unit = QString::fromUtf8(source.readAll());
         const QString program =
-            "ExecStart=" + qEnvironmentVariable("TEVOX_INSTALL_PREFIX") + "/bin/Tevox ";
+            "ExecStart=" + qEnvironmentVariable("TEVOX_INSTALL_PREFIX") + "/bin/" + command();
         if (!unit.contains(program))
             return installed;
-        unit.replace(program, "ExecStart=" + installedPath("bin/Tevox") + " ");
+        unit.replace(program, "ExecStart=" + installedPath("bin/" + command()));
         const QString checked = m_units.filePath(name);
         QFile target(checked);
         if (target.open(QIODevice::WriteOnly))

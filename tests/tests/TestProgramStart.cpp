@@ -27,7 +27,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, firstLine);
         QTemporaryDir work;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.remove("DISPLAY");
         environment.remove("QT_QPA_PLATFORM");
         TevoxProcess tevox(work.filePath("registry.ini"), arguments, environment);
@@ -36,18 +36,33 @@ private slots:
         QVERIFY(!QFile::exists(work.filePath("registry.ini")));
     }
 
+    // The lock lives in the session's runtime folder; a system service has none, and takes the
+    // folder its unit's RuntimeDirectory= made ($RUNTIME_DIRECTORY), whatever else is set.
+    void aSecondTevoxWithTheSameSettingsEnds_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::newRow("session") << false;
+        QTest::newRow("system service") << true;
+    }
     void aSecondTevoxWithTheSameSettingsEnds()
     {
+        QFETCH(bool, service);
         QTemporaryDir work;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = terminalEnvironment();
         environment.insert("XDG_RUNTIME_DIR", work.path());
-        // Port 0 keeps the first one deaf: this is about the lock alone.
+        if (service)
+            environment.insert("RUNTIME_DIRECTORY", work.path());
+        // Port 0 keeps the first one deaf (the settings check says so): this is about the lock
+        // alone.
         QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
         TevoxProcess first(work.filePath("registry.ini"), {"--headless"}, environment);
-        QVERIFY2(first.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+        QVERIFY2(first.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
                  qPrintable(first.output()));
 
-        TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, environment);
+        QProcessEnvironment secondEnvironment = environment;
+        if (service)
+            secondEnvironment.insert("XDG_RUNTIME_DIR", work.filePath("elsewhere"));
+        TevoxProcess second(work.filePath("registry.ini"), {"--headless"}, secondEnvironment);
         QCOMPARE(second.waitForExit(), 1);
         QVERIFY2(second.lines().contains("Tevox läuft bereits mit diesen Einstellungen."),
                  qPrintable(second.output()));
@@ -55,7 +70,7 @@ private slots:
         // Other settings, another Tevox.
         QVERIFY(writeRegistry(work.filePath("other.ini"), "127.0.0.1:1", 0, work.path()));
         TevoxProcess other(work.filePath("other.ini"), {"--headless"}, environment);
-        QVERIFY2(other.waitForLine("Tevox - DBox konnte nicht erreicht werden."),
+        QVERIFY2(other.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
                  qPrintable(other.output()));
         QCOMPARE(other.terminate(), 0);
         QCOMPARE(first.terminate(), 0);

@@ -1,6 +1,7 @@
 #include "CommandListener.h"
 #include "TevoxEngine/TevoxSettings.h"
 
+#include "ListenAddress.h"
 #include "TevoxEngine/ReceiverCommand.h"
 #include "ZedBasicObjects/ComError.h"
 #include "app/core/receiver/ReceiverAddress.h"
@@ -50,7 +51,8 @@ CommandListener::CommandListener(std::shared_ptr<clsZedParameterBag> settings,
     connect(&moSocket, &WinsockControl::DataArrival, this, &CommandListener::moSocket_DataArrival);
     connect(&moSocket, &WinsockControl::PeerClosed, this, &CommandListener::onPeerClosed);
     connect(&moSocket, &WinsockControl::Error, this, &CommandListener::moSocket_Error);
-    connect(&m_rejected, &RejectedPeers::report, &m_display, &StatusDisplay::showMessageLine);
+    connect(&m_rejected, &RejectedPeers::report, &m_display,
+            [this](const QString& text) { m_display.showMessageLine(text); });
     m_commandDeadline.setSingleShot(true);
     m_commandDeadline.setInterval(ReceiverCommand::MaxMilliseconds);
     connect(&m_commandDeadline, &QTimer::timeout, this, &CommandListener::handleCommand);
@@ -90,7 +92,13 @@ void CommandListener::listenOnSettingsPort()
 bool CommandListener::bStartListening()
 {
     const long port = m_settings->lItem(settingName(Setting::DBoxPort));
+    const std::optional<QHostAddress> address =
+        listenAddress(m_settings->sItem(settingName(Setting::TevoxListenAddress)));
+    // Not every interface in place of the one asked for: the settings check names the address.
+    if (!address)
+        return false;
     moSocket.setLocalPort(port);
+    moSocket.setLocalAddress(*address);
     if (moSocket.listen()) {
         m_listenProblem.clear();
         m_display.clearProblem(StatusDisplay::Problem::CommandPort);
@@ -103,7 +111,7 @@ bool CommandListener::bStartListening()
     // Said once per cause, not at every retry.
     if (problem.message != m_listenProblem) {
         m_listenProblem = problem.message;
-        m_display.showMessageLine(problem.message);
+        m_display.showMessageLine(problem.message, MessageLevel::Error);
         m_display.setProblem(StatusDisplay::Problem::CommandPort, problem.toolTip);
     }
     return false;
@@ -250,7 +258,7 @@ std::optional<QString> CommandListener::guarded(const std::function<void()>& cal
         call();
     } catch (const std::exception& error) {
         const QString description = errorDescription(error);
-        m_display.showMessageLine(description);
+        m_display.showMessageLine(description, MessageLevel::Error);
         return description;
     }
     return std::nullopt;

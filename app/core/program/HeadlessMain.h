@@ -1,5 +1,6 @@
 #pragma once
 
-// Runs the program without any window or tray until SIGINT, SIGTERM or SIGHUP; returns the exit
-// code. Needs a QCoreApplication.
+// Runs the program without any window or tray until SIGINT, SIGTERM or SIGHUP (under a service
+// manager SIGHUP re-reads the settings instead); returns the exit code. Needs a
+// QCoreApplication.
 int runHeadless();

@@ -12,7 +12,12 @@ InstanceLock::InstanceLock(const QString& registryFile)
                                  QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // A system service has no session's runtime folder: systemd names the one its unit's
+    // RuntimeDirectory= made.
+    const QString serviceFolder = qEnvironmentVariable("RUNTIME_DIRECTORY").section(u':', 0, 0);
+    const QString folder = serviceFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                               : serviceFolder;
     QDir().mkpath(folder);
     m_lock =
         std::make_unique<QLockFile>(folder + "/Tevox-" + QString::fromLatin1(settingsId) + ".lock");

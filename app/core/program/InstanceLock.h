@@ -6,8 +6,9 @@
 #include <memory>
 
 // Keeps a second Tevox with the same settings from starting: two would fight over the command
-// port and the receiver. The lock lives in the user's runtime folder ($XDG_RUNTIME_DIR), one per
-// registry file, and a lock left by a crashed process is taken over.
+// port and the receiver. The lock lives in the user's runtime folder ($XDG_RUNTIME_DIR; for a
+// system service the unit's RuntimeDirectory=, $RUNTIME_DIRECTORY), one per registry file, and a
+// lock left by a crashed process is taken over.
 class InstanceLock
 {
 public:

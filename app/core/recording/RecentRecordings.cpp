@@ -1,7 +1,9 @@
 #include "RecentRecordings.h"
 
+#include "platform/Registry.h"
 #include "platform/SystemErrorText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -33,6 +35,26 @@ RecentRecordings::Entry fromJson(const QJsonObject& object)
             object["file"].toString()};
 }
 
+const QString FileName = QStringLiteral("recent-recordings.json");
+
+QString stateFolder()
+{
+    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    // The XDG rule: a relative path is to be ignored.
+    const QString base =
+        QDir::isAbsolutePath(stateHome) ? stateHome : QDir::homePath() + "/.local/state";
+    return base + QStringLiteral("/Tevox");
+}
+
+// Across file systems rename fails: then copied, and the old one removed only once copied.
+void moveFile(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(QFileInfo(to).path()) || QFile::rename(from, to))
+        return;
+    if (QFile::copy(from, to))
+        QFile::remove(from);
+}
+
 QString durationText(qint64 seconds)
 {
     const qint64 minutes = (seconds + 30) / 60;
@@ -47,7 +69,19 @@ RecentRecordings::RecentRecordings(QString filePath) : m_filePath(std::move(file
 
 QString RecentRecordings::fileBeside(const QString& registryFile)
 {
-    return QFileInfo(registryFile).absolutePath() + QStringLiteral("/recent-recordings.json");
+    return QFileInfo(registryFile).absolutePath() + u'/' + FileName;
+}
+
+QString RecentRecordings::fileFor(const QString& registryFile)
+{
+    const QString beside = fileBeside(registryFile);
+    if (QFileInfo(registryFile).absoluteFilePath() !=
+        QFileInfo(Registry::defaultFilePath()).absoluteFilePath())
+        return beside;
+    const QString state = stateFolder() + u'/' + FileName;
+    if (!QFileInfo::exists(state) && QFileInfo::exists(beside))
+        moveFile(beside, state);
+    return state;
 }
 
 QString RecentRecordings::add(const RecordingResult& recording)
@@ -100,6 +134,8 @@ QString RecentRecordings::write(const QList<Entry>& entries) const
     for (const Entry& entry : entries)
         array.append(toJson(entry));
     QSaveFile file(m_filePath);
+    // The state folder may not be there yet.
+    QDir().mkpath(QFileInfo(m_filePath).path());
     errno = 0;
     if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(array).toJson()) >= 0 &&
         file.commit())

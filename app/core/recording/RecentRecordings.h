@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The last ten recordings for the tray menu, newest first. They are kept in a small file beside
-// the registry file, so the list survives restarts; a recording whose file is gone drops out.
+// The last ten recordings for the tray menu, newest first. They are kept in a small file (state,
+// not settings: in $XDG_STATE_HOME/Tevox/), so the list survives restarts; a recording whose file
+// is gone drops out.
 class RecentRecordings
 {
 public:
@@ -26,6 +27,11 @@ public:
     explicit RecentRecordings(QString filePath);
     // "recent-recordings.json" in the registry file's folder.
     static QString fileBeside(const QString& registryFile);
+    // The list's file for this registry file: for the user's own, the state folder
+    // ($XDG_STATE_HOME/Tevox/, ~/.local/state/Tevox/), where a list kept beside it by an older
+    // Tevox is moved once; for any other (TEVOX_REGISTRY, a demonstration, a test) beside it, so
+    // none of them shares the user's list.
+    static QString fileFor(const QString& registryFile);
 
     // A recording that wrote no stream file is not listed. Returns what kept the list from being
     // written; empty when it was.

@@ -17,7 +17,7 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
       m_presence({[this] { return receiverAnswers(); }, [this] { connectReceiver(); },
                   [this] { loseReceiver(); }}),
       m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
-      m_recent(RecentRecordings::fileBeside(registry.filePath())), m_afterRecording(m_display)
+      m_recent(RecentRecordings::fileFor(registry.filePath())), m_afterRecording(m_display)
 {
     connect(&m_listener, &CommandListener::listening, this, &RecordingServer::connectEngine);
     connect(&m_listener, &CommandListener::recordingStopped, this,
@@ -133,7 +133,7 @@ bool RecordingServer::checkSettingsNow()
     for (const SettingsFault& fault : faults) {
         messages << fault.message;
         if (!m_shownFaults.contains(fault.message))
-            m_display.showMessageLine(fault.message);
+            m_display.showMessageLine(fault.message, MessageLevel::Error);
     }
     m_shownFaults = messages;
     if (faults.isEmpty())
@@ -141,6 +141,19 @@ bool RecordingServer::checkSettingsNow()
     else
         m_display.setProblem(StatusDisplay::Problem::Settings, shortDescription(faults.first()));
     return faults.isEmpty();
+}
+
+void RecordingServer::reloadSettings()
+{
+    LoadSettings(*m_settings, m_registry);
+    if (checkSettingsNow())
+        m_settingsRecheck.stop();
+    else
+        m_settingsRecheck.start();
+    m_listener.listenOnSettingsPort();
+    // Said once applied: whoever waits for it finds the new port open.
+    m_display.showMessageLine(QStringLiteral("Einstellungen neu gelesen."),
+                              MessageLevel::Information);
 }
 
 // Nothing else reads the registry until the settings window exists, so the corrected file is

@@ -39,6 +39,10 @@ public:
     // The final unload: stops a running recording, releases the engine. Called while a command
     // is handled, it takes effect right after that command.
     void unload();
+    // A service manager's reload: the settings file read again and applied as the settings
+    // window's OK applies them (the command port and address at once, the folders from the next
+    // recording on); a running recording goes on.
+    void reloadSettings();
 
     // The engine the program runs with; empty after unload.
     const std::shared_ptr<clsTevoxEngine>& engine() const { return m_engine; }

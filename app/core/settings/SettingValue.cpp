@@ -1,5 +1,7 @@
 #include "SettingValue.h"
 
+#include "GrabFolderProblem.h"
+#include "app/core/listener/ListenAddress.h"
 #include "app/core/receiver/ReceiverAddress.h"
 
 QString settingValueProblem(Setting setting, const QString& typed)
@@ -12,6 +14,14 @@ QString settingValueProblem(Setting setting, const QString& typed)
                    ? QString()
                    : QStringLiteral("%1: „%2“ ist keine Adresse der Form Host oder Host:Port.")
                          .arg(label, value);
+    if (setting == Setting::TevoxGrabPath) {
+        const QString problem = grabFolderProblem(value);
+        return problem.isEmpty() ? problem : label + ": " + problem;
+    }
+    if (setting == Setting::TevoxListenAddress)
+        return listenAddress(value) ? QString()
+                                    : QStringLiteral("%1: „%2“ ist keine IP-Adresse (leer: jede).")
+                                          .arg(label, value);
     if (row.minimum > row.maximum)
         return {};
     bool whole = false;

@@ -1,8 +1,9 @@
 #include "SettingsCheck.h"
 #include "TevoxEngine/TevoxSettings.h"
 
-#include "app/core/receiver/ReceiverAddress.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/listener/ListenAddress.h"
+#include "app/core/receiver/ReceiverAddress.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Reg
                                      .arg(port)
                                      .arg(definition(Setting::DBoxPort).minimum)
                                      .arg(definition(Setting::DBoxPort).maximum));
+    const QString listenOn = settings.sItem(settingName(Setting::TevoxListenAddress));
+    if (!listenAddress(listenOn))
+        fault(Setting::TevoxListenAddress,
+              QStringLiteral("\"%1\" ist keine IP-Adresse (leer: jede).").arg(listenOn));
     const QString streamType = settings.sItem(settingName(Setting::HarvexEngineStreamType));
     if (streamType != u"0" && streamType != u"1")
         fault(Setting::HarvexEngineStreamType,

@@ -2,62 +2,44 @@
 
 namespace {
 
-// The notification area shows at most this much of a tooltip.
-constexpr qsizetype ToolTipLength = 63;
-
-// Text from the receiver may carry line breaks, escape sequences or NUL: on a console they would
-// forge lines or take over the terminal, so each becomes '?'.
-QString printable(const QString& text)
+// The receiver away and every problem the tray shows are warnings; the rest is how things stand.
+MessageLevel trayLevel(const QString& pictureKey)
 {
-    QString line = text;
-    for (QChar& character : line) {
-        if (character.category() == QChar::Other_Control)
-            character = u'?';
-    }
-    return line;
-}
-
-void printLine(std::FILE* out, const QString& text)
-{
-    // A write that failed (the reader of a pipe went away) leaves the stream's error mark:
-    // printing stops there, and the program goes on.
-    if (std::ferror(out))
-        return;
-    std::fputs((printable(text) + '\n').toLocal8Bit().constData(), out);
-    std::fflush(out);
+    return pictureKey == u"Problem" || pictureKey == u"Disconnected" ? MessageLevel::Warning
+                                                                     : MessageLevel::Information;
 }
 
 } // namespace
 
-// The tray is set again on every refresh; a console line says only what changed.
-void HeadlessStatusView::showTrayState(const QString&, const QString& toolTip)
+void HeadlessStatusView::print(MessageLevel level, const QString& text)
 {
-    const QString line = toolTip.left(ToolTipLength);
-    if (line == m_trayLine)
+    ConsoleLine::print(m_out, m_form, {level, text, {}});
+}
+
+// The tray is set again on every refresh; a console line says only what changed.
+void HeadlessStatusView::showTrayState(const QString& pictureKey, const QString& toolTip)
+{
+    if (toolTip == m_trayLine)
         return;
-    m_trayLine = line;
-    printLine(m_out, line);
+    m_trayLine = toolTip;
+    print(trayLevel(pictureKey), toolTip);
 }
 
 void HeadlessStatusView::showProgramme(const QStringList&) {}
 
-void HeadlessStatusView::appendMessages(const QString& text)
+void HeadlessStatusView::appendMessage(const StatusMessage& message)
 {
-    // The engine ends each of its messages with CR LF; nothing else breaks a line.
-    QStringList lines = text.split("\r\n");
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString& line : lines)
-        printLine(m_out, line);
+    ConsoleLine::print(m_out, m_form, message);
 }
 
 void HeadlessStatusView::showThreadState(const QString&, const QString&) {}
 
 void HeadlessStatusView::clearStatus() {}
 
-void HeadlessStatusView::showNotification(Notice, const QString& title, const QString& text)
+void HeadlessStatusView::showNotification(Notice notice, const QString& title, const QString& text)
 {
-    printLine(m_out, title + ": " + text);
+    print(notice == Notice::Warning ? MessageLevel::Warning : MessageLevel::Information,
+          title + ": " + text);
 }
 
 void HeadlessStatusView::showFreeSpace(const QString& text)
@@ -66,10 +48,13 @@ void HeadlessStatusView::showFreeSpace(const QString& text)
         return;
     m_freeSpace = text;
     if (!text.isEmpty())
-        printLine(m_out, "Frei: " + text);
+        print(MessageLevel::Information, "Frei: " + text);
 }
 
-void HeadlessNotifier::showMessage(const QString& text, const QString& title, Icon)
+void HeadlessNotifier::showMessage(const QString& text, const QString& title, Icon icon)
 {
-    printLine(m_out, title + ": " + text);
+    ConsoleLine::print(m_out, m_form,
+                       {icon == Icon::Critical ? MessageLevel::Error : MessageLevel::Warning,
+                        title + ": " + text,
+                        {}});
 }

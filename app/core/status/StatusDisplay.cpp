@@ -92,29 +92,39 @@ void StatusDisplay::clearProblem(Problem cause)
     showTrayState();
 }
 
-void StatusDisplay::showTrayState()
+QString StatusDisplay::connectionText() const
 {
-    if (!m_problems.isEmpty()) {
-        m_view.showTrayState("Problem", ProgramName + " - " + m_problems.value(m_newestProblem));
-        return;
-    }
     switch (m_connectionState) {
     case Connected:
-        m_view.showTrayState("Connected",
-                             ProgramName + " - " + "verbunden mit " +
-                                 m_settings->sItem(settingName(Setting::DBoxIPAdress)));
-        break;
+        return "verbunden mit " + m_settings->sItem(settingName(Setting::DBoxIPAdress));
     case Disconnected:
-        m_view.showTrayState("Disconnected",
-                             ProgramName + " - " + "DBox konnte nicht erreicht werden.");
-        break;
+        return QStringLiteral("DBox konnte nicht erreicht werden.");
     case Streaming:
-        m_view.showTrayState("Streaming",
-                             ProgramName + " - " + programmeText() + " wird aufgenommen.");
-        break;
+        return programmeText() + " wird aufgenommen.";
     default:
-        break;
+        return {};
     }
+}
+
+QString StatusDisplay::serviceStatus() const
+{
+    QStringList parts;
+    if (const QString connection = connectionText(); !connection.isEmpty())
+        parts << connection;
+    parts << m_problems.values();
+    return parts.join(QStringLiteral("; "));
+}
+
+void StatusDisplay::showTrayState()
+{
+    static const QMap<int, QString> pictures = {
+        {Connected, "Connected"}, {Disconnected, "Disconnected"}, {Streaming, "Streaming"}};
+    if (!m_problems.isEmpty())
+        m_view.showTrayState("Problem", ProgramName + " - " + m_problems.value(m_newestProblem));
+    else if (pictures.contains(m_connectionState))
+        m_view.showTrayState(pictures.value(m_connectionState),
+                             ProgramName + " - " + connectionText());
+    emit statusChanged(serviceStatus());
 }
 
 void StatusDisplay::setRefreshEnabled(bool enabled)
@@ -135,9 +145,8 @@ void StatusDisplay::RefreshMessages()
 {
     if (!m_engine)
         return;
-    const QString messages = m_engine->Messages();
-    if (!messages.isEmpty())
-        m_view.appendMessages(messages);
+    for (const TimedMessage& message : m_engine->takeMessages())
+        m_view.appendMessage({MessageLevel::Information, message.text, message.time});
 }
 
 void StatusDisplay::RefreshStateList()
@@ -177,7 +186,7 @@ void StatusDisplay::showFreeSpace(const QString& text)
     m_view.showFreeSpace(text);
 }
 
-void StatusDisplay::showMessageLine(const QString& text)
+void StatusDisplay::showMessageLine(const QString& text, MessageLevel level)
 {
-    m_view.appendMessages(text + "\r\n");
+    m_view.appendMessage({level, text, {}});
 }

@@ -46,8 +46,9 @@ public:
     void setRefreshEnabled(bool enabled);
     void showProgramme();
     void clearStatus();
-    // A line for the messages box that does not come from the engine (errors of its calls).
-    void showMessageLine(const QString& text);
+    // A line for the messages box that does not come from the engine (errors of its calls, what
+    // went wrong beside a recording).
+    void showMessageLine(const QString& text, MessageLevel level = MessageLevel::Warning);
     // A desktop notification that something went wrong outside a recording.
     void showWarning(const QString& title, const QString& text);
     // The grab folder's free space for the status window and the tooltip; empty when unknown.
@@ -56,6 +57,14 @@ public:
     void RefreshMessages();
     void RefreshStateList();
 
+    // The receiver's state, the running recording and every problem, for a service manager's
+    // status line.
+    QString serviceStatus() const;
+
+signals:
+    // The tray was set: the service status may have changed.
+    void statusChanged(const QString& status);
+
 private:
     friend class TestCommandListener;
     bool refreshEnabled() const { return moTimer.isActive(); }
@@ -63,6 +72,8 @@ private:
     void showTrayState();
     void showRecordingProblem(const QString& problem);
     QString programmeText() const;
+    // The tooltip's text for the connection state, without the program's name.
+    QString connectionText() const;
 
     std::shared_ptr<clsZedParameterBag> m_settings;
     StatusView& m_view;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatusMessage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,8 @@ public:
     virtual void showTrayState(const QString& pictureKey, const QString& toolTip) = 0;
     // Channel name, EPG title, EPG id, ONIDSID, video PID, audio PID.
     virtual void showProgramme(const QStringList& fields) = 0;
-    // Appended to the messages box as it stands; the text carries its own line ends.
-    virtual void appendMessages(const QString& text) = 0;
+    // One line appended to the messages box.
+    virtual void appendMessage(const StatusMessage& message) = 0;
     // Updates the row of that thread, or adds one at the end.
     virtual void showThreadState(const QString& name, const QString& state) = 0;
     // Removes every row, then empties the messages box and the programme fields.

@@ -14,7 +14,11 @@ public:
         trayStates << qMakePair(pictureKey, toolTip);
     }
     void showProgramme(const QStringList& fields) override { programme = fields; }
-    void appendMessages(const QString& text) override { messages += text; }
+    void appendMessage(const StatusMessage& message) override
+    {
+        messages += message.boxLine();
+        levels << message.level;
+    }
     void showThreadState(const QString& name, const QString& state) override
     {
         for (auto& row : threadRows) {
@@ -29,6 +33,7 @@ public:
     {
         threadRows.clear();
         messages.clear();
+        levels.clear();
         programme = QStringList(6);
         ++clears;
     }
@@ -46,6 +51,7 @@ public:
     QList<Notice> notices;
     QStringList programme;
     QString messages;
+    QList<MessageLevel> levels;
     QString freeSpace;
     QList<QPair<QString, QString>> threadRows;
     int clears = 0;

@@ -1,5 +1,8 @@
+#include "EnvironmentVariable.h"
 #include "app/core/recording/RecentRecordings.h"
+#include "platform/Registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,21 @@ RecordingResult recorded(const QTemporaryDir& folder, const QString& title, int 
         recording.capture.files << path;
     }
     return recording;
+}
+
+// A file with this text, its folders made.
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList titles(const QList<RecentRecordings::Entry>& entries)
@@ -52,6 +70,79 @@ private slots:
         const QList<RecentRecordings::Entry> entries = recent.entries();
         QVERIFY(RecentRecordings::menuText(entries[0]).startsWith("⚠ Gestoert"));
         QVERIFY(RecentRecordings::menuText(entries[1]).startsWith("Sauber"));
+    }
+
+    // The list is state: it lives in the state folder and an older Tevox's list beside the
+    // user's settings file moves there once. Any other settings file keeps its list beside it.
+    // (Paths relative to a scratch folder that stands for HOME.)
+    void placeOfTheList_data()
+    {
+        QTest::addColumn<QByteArray>("stateHome"); // null: unset
+        QTest::addColumn<bool>("ownSettingsFile");
+        QTest::addColumn<QByteArray>("oldList"); // null: none
+        QTest::addColumn<QByteArray>("newList"); // null: none
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("listThere");
+        QTest::addColumn<bool>("oldListStays");
+        const QString config = ".config/Tevox/recent-recordings.json";
+        const QString state = "state/Tevox/recent-recordings.json";
+        QTest::newRow("old list moved") << QByteArray("state") << false << QByteArray("[1]")
+                                        << QByteArray() << state << QByteArray("[1]") << false;
+        QTest::newRow("moved once: the new list wins")
+            << QByteArray("state") << false << QByteArray("[1]") << QByteArray("[2]") << state
+            << QByteArray("[2]") << true;
+        QTest::newRow("nothing yet") << QByteArray("state") << false << QByteArray() << QByteArray()
+                                     << state << QByteArray() << false;
+        QTest::newRow("no XDG_STATE_HOME")
+            << QByteArray() << false << QByteArray("[1]") << QByteArray()
+            << ".local/state/Tevox/recent-recordings.json" << QByteArray("[1]") << false;
+        QTest::newRow("relative XDG_STATE_HOME is ignored")
+            << QByteArray("state") << false << QByteArray() << QByteArray()
+            << ".local/state/Tevox/recent-recordings.json" << QByteArray() << false;
+        QTest::newRow("own settings file: beside it, nothing moved")
+            << QByteArray("state") << true << QByteArray("[1]") << QByteArray()
+            << "own/recent-recordings.json" << QByteArray() << true;
+    }
+    void placeOfTheList()
+    {
+        QFETCH(QByteArray, stateHome);
+        QFETCH(bool, ownSettingsFile);
+        QFETCH(QByteArray, oldList);
+        QFETCH(QByteArray, newList);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, listThere);
+        QFETCH(bool, oldListStays);
+        QTemporaryDir home;
+        const QDir root(home.path());
+        const bool relative = QByteArray(QTest::currentDataTag()).startsWith("relative");
+        const EnvironmentVariable homeVariable("HOME", QFile::encodeName(home.path()));
+        const EnvironmentVariable config("XDG_CONFIG_HOME",
+                                         QFile::encodeName(root.filePath(".config")));
+        const EnvironmentVariable state("XDG_STATE_HOME",
+                                        stateHome.isNull() || relative
+                                            ? stateHome
+                                            : QFile::encodeName(root.filePath(QString(stateHome))));
+        const QString oldFile = root.filePath(".config/Tevox/recent-recordings.json");
+        if (!oldList.isNull())
+            writeFile(oldFile, oldList);
+        if (!newList.isNull())
+            writeFile(root.filePath("state/Tevox/recent-recordings.json"), newList);
+
+        const QString registry =
+            ownSettingsFile ? root.filePath("own/registry.ini") : Registry::defaultFilePath();
+        QCOMPARE(registry == root.filePath(".config/Tevox/registry.ini"), !ownSettingsFile);
+        QCOMPARE(RecentRecordings::fileFor(registry), root.filePath(file));
+        QCOMPARE(contents(root.filePath(file)), listThere);
+        QCOMPARE(QFileInfo::exists(oldFile), oldListStays);
+    }
+
+    // A list in a state folder not made yet is written all the same.
+    void writesIntoAFolderNotMadeYet()
+    {
+        QTemporaryDir dir;
+        RecentRecordings recent(dir.filePath("state/Tevox/recent-recordings.json"));
+        QCOMPARE(recent.add(recorded(dir, "Neu")), QString());
+        QCOMPARE(titles(recent.entries()), QStringList{"Neu"});
     }
 
     // Ten are kept, newest first, in the file beside the registry file; a new start reads them.
@@ -124,14 +215,15 @@ private slots:
         QCOMPARE(RecentRecordings::menuText(entry), text);
     }
 
-    // A folder that cannot be written is named, with the system's reason.
+    // A folder that cannot be made (a file in its place) is named, with the system's reason.
     void unwritableIsSaid()
     {
         QTemporaryDir dir;
-        RecentRecordings recent(dir.filePath("fehlt/recent-recordings.json"));
+        writeFile(dir.filePath("datei"), "");
+        RecentRecordings recent(dir.filePath("datei/recent-recordings.json"));
         QVERIFY(recent.add(recorded(dir, "Tagesschau"))
                     .startsWith("Liste der letzten Aufnahmen " +
-                                dir.filePath("fehlt/recent-recordings.json") +
+                                dir.filePath("datei/recent-recordings.json") +
                                 " nicht geschrieben: "));
     }
 };

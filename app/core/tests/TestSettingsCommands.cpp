@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 const QString tevoxKey = QStringLiteral("Software\\Tevox\\");
@@ -33,13 +35,14 @@ private slots:
         const SettingsCommands::Result result = SettingsCommands::list(registry);
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines.size(), 18);
         QCOMPARE(lines[0], "# " + registry.filePath());
         QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
         QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
         QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
         QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
-        QCOMPARE(lines.last(), "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
+        QCOMPARE(lines[16], "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
+        QCOMPARE(lines.last(), "TevoxListenAddress=\t# Adresse (Listen-Grab)");
     }
 
     void setChecksBeforeItWrites_data()
@@ -61,6 +64,14 @@ private slots:
             << QStringList{"DBoxIPAdress=box/control"} << 2
             << "Tevox: IP-Adresse Ihrer dBox: „box/control“ ist keine Adresse der Form Host oder "
                "Host:Port.\nNichts wurde geändert.\n";
+        QTest::newRow("listen address") << QStringList{"TevoxListenAddress=127.0.0.1"} << 0 << "";
+        QTest::newRow("listen address IPv6") << QStringList{"TevoxListenAddress=::1"} << 0 << "";
+        QTest::newRow("listen address: every interface")
+            << QStringList{"TevoxListenAddress="} << 0 << "";
+        QTest::newRow("listen address is a name")
+            << QStringList{"TevoxListenAddress=localhost"} << 2
+            << "Tevox: Adresse (Listen-Grab): „localhost“ ist keine IP-Adresse (leer: jede).\n"
+               "Nichts wurde geändert.\n";
         QTest::newRow("unknown name")
             << QStringList{"DboxPort=4000"} << 2
             << "Tevox: Eine Einstellung „DboxPort“ gibt es nicht; „Tevox --list-settings“ zeigt "
@@ -91,6 +102,61 @@ private slots:
             QVERIFY2(listed.contains(assignment.section('=', 0, 0) + "=" +
                                      assignment.section('=', 1).trimmed() + "\t"),
                      qPrintable(listed));
+    }
+
+    // A grab folder is taken when a recording could make it (the last folder only) and write
+    // into it; otherwise the first recording would be lost. Paths relative to a scratch folder.
+    void setChecksTheGrabFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("problem"); // %1: the folder as given, cleaned
+        QTest::newRow("exists") << "grab/"
+                                << "";
+        QTest::newRow("made at the first recording") << "grab/neu/"
+                                                     << "";
+        QTest::newRow("a file in the path")
+            << "datei/aufnahmen/"
+            << "Grab Pfad: Der Aufnahmeordner %1 kann nicht angelegt werden: kein Ordner (ENOTDIR)";
+        QTest::newRow("a file in its place")
+            << "datei"
+            << "Grab Pfad: Der Aufnahmeordner %1 kann nicht angelegt werden: kein "
+               "Ordner (ENOTDIR)";
+        QTest::newRow("two folders missing")
+            << "fehlt/aufnahmen"
+            << "Grab Pfad: Der Aufnahmeordner %1 kann nicht angelegt werden: Datei oder "
+               "Ordner nicht vorhanden (ENOENT)";
+        QTest::newRow("not writable")
+            << "gesperrt"
+            << "Grab Pfad: Der Aufnahmeordner %1 ist nicht beschreibbar: keine "
+               "Berechtigung (EACCES)";
+        QTest::newRow("inside a folder not writable")
+            << "gesperrt/neu"
+            << "Grab Pfad: Der Aufnahmeordner %1 kann nicht angelegt werden: "
+               "keine Berechtigung (EACCES)";
+    }
+    void setChecksTheGrabFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        QVERIFY(root.mkdir("grab"));
+        QFile file(root.filePath("datei"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(root.mkdir("gesperrt"));
+        QVERIFY(
+            QFile::setPermissions(root.filePath("gesperrt"), QFile::ReadOwner | QFile::ExeOwner));
+        if (problem.contains("EACCES") && ::geteuid() == 0)
+            QSKIP("root may write everywhere");
+        Registry registry(root.filePath("registry.ini"));
+        const SettingsCommands::Result result =
+            SettingsCommands::set({"TevoxGrabPath=" + root.filePath(folder)}, registry);
+        const QString expected =
+            problem.isEmpty() ? QString()
+                              : "Tevox: " + problem.arg(QDir::cleanPath(root.filePath(folder))) +
+                                    "\nNichts wurde geändert.\n";
+        QCOMPARE(result.error, expected);
+        QCOMPARE(result.exitCode, problem.isEmpty() ? 0 : 2);
     }
 
     void setSaysWhenTheFileCannotBeWritten()

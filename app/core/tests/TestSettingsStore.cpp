@@ -16,7 +16,8 @@ const QStringList textSettings = {"DBoxIPAdress",      "TevoxGrabPath",
                                   "StartMPEG2Encoder", "DVD2SVCDFile",
                                   "FileExtM2P",        "FileExtTXT",
                                   "FileExtM2V",        "FileExtM2A",
-                                  "FileExtLOG",        "TevoxAfterRecordingCommand"};
+                                  "FileExtLOG",        "TevoxAfterRecordingCommand",
+                                  "TevoxListenAddress"};
 const QStringList integerSettings = {"TevoxSyncTime", "TevoxWriteLog", "TevoxGrabEPG",
                                      "HarvexEngineSplitFile", "HarvexEngineStreamType"};
 // The port takes 32 bits: every TCP port fits.

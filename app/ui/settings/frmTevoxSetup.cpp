@@ -236,7 +236,7 @@ void frmTevoxSetup::connectEngine()
     try {
         engine->Connect();
     } catch (const std::exception& error) {
-        m_server.display().showMessageLine(errorDescription(error));
+        m_server.display().showMessageLine(errorDescription(error), MessageLevel::Error);
     }
 }
 
