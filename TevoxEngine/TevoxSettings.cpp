@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t NoMinimum = 1;
 constexpr std::int32_t NoMaximum = 0;
 
-constexpr std::array<SettingDefinition, 16> settings = {{
+constexpr std::array<SettingDefinition, 17> settings = {{
     {Setting::DBoxIPAdress, "DBoxIPAdress", SettingKind::Text, SettingKind::Text, NoMinimum,
      NoMaximum, "IP-Adresse Ihrer dBox"},
     // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
@@ -39,10 +39,13 @@ constexpr std::array<SettingDefinition, 16> settings = {{
     {Setting::FileExtLOG, "FileExtLOG", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
      "Log Datei"},
     {Setting::HarvexEngineStreamType, "HarvexEngineStreamType", SettingKind::Integer,
-     SettingKind::Integer, 0, 1, "Streaming-Typ"},
+     SettingKind::Integer, 0, 2, "Streaming-Typ"},
     // A program and its arguments, run without a shell after each recording; empty: none.
     {Setting::TevoxAfterRecordingCommand, "TevoxAfterRecordingCommand", SettingKind::Text,
      SettingKind::Text, NoMinimum, NoMaximum, "Nach der Aufnahme ausführen:"},
+    // Added with the transport stream: settings files written before have none.
+    {Setting::FileExtTS, "FileExtTS", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
+     "Transport Stream Datei", "ts"},
 }};
 
 constexpr bool tableInEnumOrder()

@@ -1,8 +1,8 @@
 #include "SettingsCheck.h"
 #include "TevoxEngine/TevoxSettings.h"
 
-#include "app/core/receiver/ReceiverAddress.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/receiver/ReceiverAddress.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -38,9 +38,10 @@ QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Reg
                                      .arg(definition(Setting::DBoxPort).minimum)
                                      .arg(definition(Setting::DBoxPort).maximum));
     const QString streamType = settings.sItem(settingName(Setting::HarvexEngineStreamType));
-    if (streamType != u"0" && streamType != u"1")
+    if (streamType != u"0" && streamType != u"1" && streamType != u"2")
         fault(Setting::HarvexEngineStreamType,
-              QStringLiteral("%1 ist kein Streaming-Typ (1 Program Stream, 0 Video und Audio).")
+              QStringLiteral("%1 ist kein Streaming-Typ (1 Program Stream, 0 Video und Audio, "
+                             "2 Transport Stream).")
                   .arg(streamType));
     return faults;
 }

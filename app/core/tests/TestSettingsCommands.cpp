@@ -33,13 +33,15 @@ private slots:
         const SettingsCommands::Result result = SettingsCommands::list(registry);
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines.size(), 18);
         QCOMPARE(lines[0], "# " + registry.filePath());
         QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
         QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
         QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
         QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
-        QCOMPARE(lines.last(), "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
+        QCOMPARE(lines[16], "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
+        // A settings file from before the transport stream: its extension is never empty.
+        QCOMPARE(lines.last(), "FileExtTS=ts\t# Transport Stream Datei");
     }
 
     void setChecksBeforeItWrites_data()
