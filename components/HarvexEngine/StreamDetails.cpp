@@ -77,6 +77,10 @@ void StreamDetails::push(const TsPacket& packet)
     if (!m_begun)
         return;
     m_fed += size;
+    // Parsers may read a little past the end of what they are given: a padded copy.
+    m_input.assign(data, data + size);
+    m_input.resize(m_input.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    data = m_input.data();
     while (size > 0 && !m_done) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 struct AVCodecContext;
 struct AVCodecParserContext;
 
@@ -31,6 +34,7 @@ private:
     AVCodecParserContext* m_parser = nullptr;
     AVCodecContext* m_context = nullptr;
     bool m_begun = false;
+    std::vector<std::uint8_t> m_input;
     qint64 m_fed = 0;
     int m_frames = 0;
     bool m_done = false;
