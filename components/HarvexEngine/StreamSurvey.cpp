@@ -4,14 +4,18 @@
 
 #include <algorithm>
 
-StreamSurvey::StreamSurvey(const QList<int>& requestedPids) : m_requested(requestedPids) {}
+StreamSurvey::StreamSurvey(const QList<int>& requestedPids) : m_requested(requestedPids)
+{
+    for (int pid : m_requested)
+        m_belongs.set(pid);
+}
 
 void StreamSurvey::push(const TsPacket& packet)
 {
     const int pid = packet.pid();
     if (pid == PsiTables::PatPid)
         readPat(packet);
-    else if (m_pmtReaders.count(pid))
+    else if (m_isPmtPid.test(pid))
         readPmt(packet);
     else if (packet.unitStart() && codecOf(pid) == TsCodec::Unknown && belongs(pid))
         identify(packet);
@@ -45,8 +49,10 @@ void StreamSurvey::readPat(const TsPacket& packet)
     const auto section = m_patReader.push(packet);
     if (!section)
         return;
-    for (const PsiTables::PatEntry& entry : PsiTables::readPat(*section))
+    for (const PsiTables::PatEntry& entry : PsiTables::readPat(*section)) {
         m_pmtReaders.try_emplace(entry.pmtPid);
+        m_isPmtPid.set(entry.pmtPid);
+    }
 }
 
 void StreamSurvey::readPmt(const TsPacket& packet)
@@ -81,8 +87,14 @@ void StreamSurvey::takePmt(int pid, const PsiTables::Pmt& pmt)
     m_pcrPid = pmt.pcrPid;
     m_pmtVersion = pmt.version;
     m_pmtOrder.clear();
+    m_belongs.reset();
+    for (int requested : m_requested)
+        m_belongs.set(requested);
+    if (m_pcrPid != 0 && m_pcrPid != 0x1FFF)
+        m_belongs.set(m_pcrPid);
     for (const TsStream& stream : pmt.streams) {
         m_pmtOrder.append(stream.pid);
+        m_belongs.set(stream.pid);
         if (stream.codec != TsCodec::Unknown)
             known(stream.pid, stream.codec, stream.language);
     }
@@ -141,6 +153,5 @@ QList<TsStream> StreamSurvey::streams() const
 
 bool StreamSurvey::belongs(int pid) const
 {
-    return m_requested.contains(pid) || m_pmtOrder.contains(pid) ||
-           (pid == m_pcrPid && pid != 0 && pid != 0x1FFF);
+    return m_belongs.test(pid);
 }

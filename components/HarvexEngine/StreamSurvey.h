@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 
+#include <bitset>
 #include <map>
 #include <memory>
 
@@ -59,6 +60,9 @@ private:
         QByteArray packets; // of the section being read
     };
     std::map<int, PmtReader> m_pmtReaders; // by PMT PID, from the PAT
+    // Looked up for every packet: by PID.
+    std::bitset<8192> m_isPmtPid;
+    std::bitset<8192> m_belongs;
     QMap<int, TsStream> m_streams;
     std::map<int, std::unique_ptr<StreamDetails>> m_details;
     bool m_detailsPending = false;

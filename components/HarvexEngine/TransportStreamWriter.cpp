@@ -200,10 +200,10 @@ void TransportStreamWriter::writePacket(const char* bytes)
 {
     // Every other PID from its first PES on: a decoder ignores nothing it was given.
     const TsPacket packet(reinterpret_cast<const std::uint8_t*>(bytes));
-    if (!m_begunPids.contains(packet.pid())) {
+    if (!m_begunPids.test(packet.pid())) {
         if (!packet.unitStart())
             return;
-        m_begunPids.insert(packet.pid());
+        m_begunPids.set(packet.pid());
     }
     if (packet.unitStart() && packet.pid() == timedPid()) {
         m_pictureStart = file().size();
@@ -287,7 +287,7 @@ void TransportStreamWriter::finish()
         return;
     }
     for (int pid : m_survey.requested())
-        if (!m_begunPids.contains(pid))
+        if (!m_begunPids.test(pid))
             m_reports.message(CaptureTexts::pidNotRecorded(pid));
     file().close();
     if (file().failed())

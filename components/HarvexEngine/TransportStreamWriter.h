@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ private:
     QByteArray m_videoStart;   // the held video PES's payload
     qint64 m_droppedBytes = 0; // before the start, looking for a random access point
     bool m_startAnywhere = false;
-    QSet<int> m_begunPids; // whose first PES has begun in the recording
+    std::bitset<8192> m_begunPids; // whose first PES has begun in the recording
     QSet<int> m_reportedPids;
     int m_changesReported = -1;
 
