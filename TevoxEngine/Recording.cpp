@@ -13,7 +13,11 @@ Recording::~Recording() = default;
 
 void Recording::start(const QString& address, Format format, std::int16_t splitSize)
 {
-    if (format == Format::ProgramStream) {
+    if (format == Format::TransportStream) {
+        m_process =
+            m_capture.startTransportStream(address, m_programme.videoPid, m_programme.audioPids,
+                                           m_files.transportStream, splitSize, this);
+    } else if (format == Format::ProgramStream) {
         m_process =
             m_capture.startProgramStream(address, m_programme.videoPid, m_programme.audioPids,
                                          m_files.programStream, splitSize, this);
@@ -32,20 +36,30 @@ void Recording::stop()
     m_process.reset();
 }
 
+namespace {
+
+void appendParts(QStringList& written, const QString& firstPart)
+{
+    if (firstPart.isEmpty())
+        return;
+    for (int part = 1;; ++part) {
+        const QString path = HarvexCapture::partPath(firstPart, part);
+        if (!QFileInfo(path).isFile())
+            break;
+        written << path;
+    }
+}
+
+} // namespace
+
 QStringList Recording::filesSoFar() const
 {
     QStringList written;
-    if (!m_files.programStream.isEmpty()) {
-        for (int part = 1;; ++part) {
-            const QString path = HarvexCapture::partPath(m_files.programStream, part);
-            if (!QFileInfo(path).isFile())
-                break;
-            written << path;
-        }
-    }
+    appendParts(written, m_files.programStream);
     for (const QString& path : {m_files.video, m_files.audio})
         if (!path.isEmpty() && QFileInfo(path).isFile())
             written << path;
+    appendParts(written, m_files.transportStream);
     return written;
 }
 

@@ -6,6 +6,9 @@
 struct RecordingFiles
 {
     QString programStream; // the first part's name without its part number
+    // As programStream; named for every format: a programme the program stream or the elementary
+    // streams cannot hold is recorded here instead.
+    QString transportStream;
     QString video;
     QString audio;
     QString epg;

@@ -6,7 +6,9 @@
 
 QString RecordingResult::basePath() const
 {
-    const QString path = files.programStream.isEmpty() ? files.video : files.programStream;
+    const QString path = !files.programStream.isEmpty() ? files.programStream
+                         : !files.video.isEmpty()       ? files.video
+                                                        : files.transportStream;
     const QFileInfo file(path);
     const qsizetype dot = file.fileName().lastIndexOf(u'.');
     return dot <= 0 ? path : path.left(path.size() - file.fileName().size() + dot);

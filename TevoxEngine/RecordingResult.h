@@ -27,7 +27,8 @@ struct TEVOXENGINE10_EXPORT RecordingResult
     // interruptions.
     CaptureResult capture;
 
-    // The stream files written: program stream parts in order, else video then audio.
+    // The stream files written: program stream parts in order, video then audio, or transport
+    // stream parts.
     const QStringList& writtenFiles() const { return capture.files; }
     // The stream's path without part number and extension.
     QString basePath() const;

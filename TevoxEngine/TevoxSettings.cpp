@@ -39,13 +39,16 @@ constexpr std::array<SettingDefinition, 17> settings = {{
     {Setting::FileExtLOG, "FileExtLOG", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
      "Log Datei"},
     {Setting::HarvexEngineStreamType, "HarvexEngineStreamType", SettingKind::Integer,
-     SettingKind::Integer, 0, 1, "Streaming-Typ"},
+     SettingKind::Integer, 0, 2, "Streaming-Typ"},
     // A program and its arguments, run without a shell after each recording; empty: none.
     {Setting::TevoxAfterRecordingCommand, "TevoxAfterRecordingCommand", SettingKind::Text,
      SettingKind::Text, NoMinimum, NoMaximum, "Nach der Aufnahme ausführen:"},
     // The command port's IP address; empty: every interface.
     {Setting::TevoxListenAddress, "TevoxListenAddress", SettingKind::Text, SettingKind::Text,
      NoMinimum, NoMaximum, "Adresse (Listen-Grab)"},
+    // Added with the transport stream: settings files written before have none.
+    {Setting::FileExtTS, "FileExtTS", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
+     "Transport Stream Datei", "ts"},
 }};
 
 constexpr bool tableInEnumOrder()

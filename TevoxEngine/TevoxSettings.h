@@ -29,6 +29,7 @@ enum class Setting
     HarvexEngineStreamType,
     TevoxAfterRecordingCommand,
     TevoxListenAddress,
+    FileExtTS,
 };
 
 enum class SettingKind
@@ -50,6 +51,8 @@ struct SettingDefinition
     std::int32_t maximum;
     // Its label in the settings window.
     const char* label;
+    // What a text that is missing or empty loads as; null: the empty text.
+    const char* whenMissing = nullptr;
 };
 
 // The registry key below HKEY_LOCAL_MACHINE that holds them, with its trailing backslash.

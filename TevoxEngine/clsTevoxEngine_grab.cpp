@@ -22,15 +22,17 @@ using namespace TevoxEngine10;
 
 namespace {
 
+// Every format names its transport stream: a programme it cannot hold is recorded there.
 QStringList builtEndings(Recording::Format format)
 {
     QStringList endings;
     if (format == Recording::Format::ProgramStream)
         endings << ").m2p";
-    else
+    else if (format == Recording::Format::ElementaryStreams)
         endings << ").m2v"
                 << ").m2a";
-    endings << ").txt"
+    endings << ").ts"
+            << ").txt"
             << ").log";
     return endings;
 }
@@ -45,8 +47,9 @@ bool isTaken(const QString& path)
 
 bool recordingFileIsTaken(const QString& path)
 {
-    // A program stream is written in parts: "<name>[01].m2p", "<name>[02].m2p", ...
-    if (path.endsWith(".m2p") && isTaken(HarvexCapture::partPath(path, 1)))
+    // Program and transport streams are written in parts: "<name>[01].m2p", "<name>[02].m2p", ...
+    if ((path.endsWith(".m2p") || path.endsWith(".ts")) &&
+        isTaken(HarvexCapture::partPath(path, 1)))
         return true;
     return isTaken(path);
 }
@@ -61,10 +64,11 @@ RecordingFiles nameFiles(const QString& folder, Recording::Format format,
     RecordingFiles files;
     if (format == Recording::Format::ProgramStream) {
         files.programStream = path(").m2p");
-    } else {
+    } else if (format == Recording::Format::ElementaryStreams) {
         files.video = path(").m2v");
         files.audio = path(").m2a");
     }
+    files.transportStream = path(").ts");
     files.epg = path(").txt");
     files.log = path(").log");
     return files;
@@ -110,6 +114,8 @@ Recording::Format clsTevoxEngine::captureFormat() const
         return Recording::Format::ProgramStream;
     if (streamType == int(Recording::Format::ElementaryStreams))
         return Recording::Format::ElementaryStreams;
+    if (streamType == int(Recording::Format::TransportStream))
+        return Recording::Format::TransportStream;
     throw ComError(
         InvalidArgument,
         QStringLiteral("Streaming-Typ %1 ist unbekannt: keine Aufnahme gestartet").arg(streamType));

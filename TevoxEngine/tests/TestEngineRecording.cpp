@@ -210,6 +210,31 @@ private slots:
         QVERIFY(video.errors.isEmpty() && audio.errors.isEmpty());
     }
 
+    // Stream type 2: the programme's packets in a transport stream that plays, named as the
+    // program stream's parts are; the recording's files are its parts and no program stream.
+    void transportStreamPlays()
+    {
+        Fixture f(2);
+        QVERIFY(f.started);
+        const double recorded = f.record(4);
+        const QStringList parts = f.files("*.ts");
+        QCOMPARE(parts.size(), 1);
+        QVERIFY(parts[0].endsWith(")[01].ts"));
+        QCOMPARE(f.files("*.m2p"), QStringList());
+        // (The B-pictures that lead an open GOP are kept as sent: a decoder warns of them. The
+        // programme lists its streams again.)
+        const Probe found = probe(parts[0]);
+        QStringList codecs = found.codecs;
+        codecs.removeDuplicates();
+        QCOMPARE(codecs, QStringList({"mpeg2video", "mp2"}));
+        QVERIFY2(qAbs(found.duration - recorded) < 1.5,
+                 qPrintable(QString("%1 s of %2 s").arg(found.duration).arg(recorded)));
+        QVERIFY(f.ended);
+        QCOMPARE(f.ended->writtenFiles(), parts);
+        QCOMPARE(f.ended->files.programStream, QString());
+        QVERIFY(f.ended->capture.playSeconds() > 1.0);
+    }
+
     // Two recordings of the same programme in the same minute: nothing recorded before is lost,
     // and each log holds its own lines, its own summary last, and nothing of the other.
     void twoRecordingsKeepTheirOwnLogs()
@@ -306,7 +331,7 @@ private slots:
     // A stream type the capture does not know starts nothing and says which value it is.
     void unknownStreamTypeIsRefused()
     {
-        Fixture f(2);
+        Fixture f(3);
         QVERIFY(f.started);
         QList<int> states;
         QObject::connect(&f.engine, &clsTevoxEngine::ConnectionStateChanged,
@@ -315,7 +340,7 @@ private slots:
             f.engine.GrabStart(RecordCommand);
             QFAIL("a recording started");
         } catch (const ComError& error) {
-            QVERIFY2(error.description().contains("Streaming-Typ 2"),
+            QVERIFY2(error.description().contains("Streaming-Typ 3"),
                      qPrintable(error.description()));
         }
         QCOMPARE(states, QList<int>{});

@@ -1,7 +1,8 @@
 // Feeds the same TS from the stream server to the capture component (through harvexcap) and to
 // ffmpeg (-map 0 -c copy -f vob), as fast as they take it, a few times each, and prints how they
 // compare (medians; the order alternates, so neither always finds the machine as the other left
-// it):
+// it). Then the same for the capture's transport stream against a plain copy of the socket into
+// a file (curl) and ffmpeg's copy into a transport stream (-f mpegts):
 //   bench_capture [--minutes 30] [--runs 5] [--dir FOLDER]
 // Build in a release tree; the figures of a sanitizer build say nothing.
 #include "ChildProcess.h"
@@ -168,19 +169,52 @@ QString ffmpeg()
     return QStringLiteral("ffmpeg");
 }
 
-QStringList ffmpegArguments(const QString& address, const QString& output)
+QString streamUrl(const QString& address)
 {
-    return {"-nostdin", "-v", "error",
-            "-y",       "-i", QStringLiteral("http://%1:31339/%2").arg(address, Pids),
-            "-map",     "0",  "-c",
-            "copy",     "-f", "vob",
-            output};
+    return QStringLiteral("http://%1:31339/%2").arg(address, Pids);
 }
 
-QStringList captureArguments(const QString& address, const QString& output)
+// `format`: "vob" or "mpegts".
+QStringList ffmpegArguments(const QString& address, const QString& output,
+                            const QString& format = QStringLiteral("vob"))
 {
-    return {"--address", address, "--video-pid", "101",     "--audio-pids",
-            "102",       "--ps",  output,        "--retry", "600000"};
+    return {"-nostdin", "-v",   "error", "-y",   "-i",  streamUrl(address), "-map", "0",
+            "-c",       "copy", "-f",    format, output};
+}
+
+// `formatOption`: "--ps" or "--ts".
+QStringList captureArguments(const QString& address, const QString& output,
+                             const QString& formatOption = QStringLiteral("--ps"))
+{
+    return {"--address", address,      "--video-pid", "101",     "--audio-pids",
+            "102",       formatOption, output,        "--retry", "600000"};
+}
+
+// The three programs in turns that move on each round, with the first program's ratios to the
+// other two: throughput to the second's, CPU per minute to the second's and the third's.
+struct Trio
+{
+    QList<Figures> figures[3];
+    QList<double> throughputToSecond;
+    QList<double> cpuToSecond;
+    QList<double> cpuToThird;
+};
+
+Trio runTrio(StreamServer& server, const Contender (&contenders)[3], const QDir& dir, int runs)
+{
+    Trio trio;
+    for (int round = 0; round < runs; ++round) {
+        print(QStringLiteral("Transport stream run %1 of %2 ...").arg(round + 1).arg(runs));
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            trio.figures[which].append(run(server, contenders[which], dir));
+        }
+        const Figures& ours = trio.figures[0].last();
+        trio.throughputToSecond.append(ours.throughput() / trio.figures[1].last().throughput());
+        trio.cpuToSecond.append(ours.cpuPerMinute() / trio.figures[1].last().cpuPerMinute());
+        trio.cpuToThird.append(ours.cpuPerMinute() / trio.figures[2].last().cpuPerMinute());
+    }
+    return trio;
 }
 
 // The machine's load over the last minute: other programs' work makes both contenders slower.
@@ -269,6 +303,15 @@ int main(int argc, char** argv)
                   .arg(theirs.last().cpu.system, 0, 'f', 3));
     }
 
+    const QString copyFile = dir.filePath("copy.ts");
+    const QString ffmpegTsFile = dir.filePath("ffmpeg.ts");
+    const Contender transportContenders[3] = {
+        {harvexcap, captureArguments(FastAddress, dir.filePath("capture.ts"), "--ts"),
+         dir.filePath("capture[01].ts"), true},
+        {"curl", {"-s", "-o", copyFile, streamUrl(FastAddress)}, copyFile, false},
+        {ffmpeg(), ffmpegArguments(FastAddress, ffmpegTsFile, "mpegts"), ffmpegTsFile, false}};
+    const Trio transport = runTrio(fast, transportContenders, dir, runs);
+
     print("First bytes at the stream's own rate ...");
     ChildProcess captureLive(harvexcap, captureArguments(PacedAddress, captureFile), dir.path());
     const qint64 ourFirstFromProcess = firstByteFromStart(captureLive, capture.output);
@@ -355,5 +398,44 @@ int main(int argc, char** argv)
     print(QStringLiteral("%1 %2")
               .arg("first byte, from the start call (ms)", -34)
               .arg(ourFirstFromCall, 10));
+
+    print("");
+    print(QStringLiteral("Transport stream: the capture against a copy of the socket (curl) and "
+                         "ffmpeg -c copy -f mpegts, medians of %1 runs")
+              .arg(runs));
+    print(QStringLiteral("%1 %2 %3 %4")
+              .arg("", -34)
+              .arg("capture", 10)
+              .arg("copy", 10)
+              .arg("ffmpeg", 10));
+    const auto trioRow = [&](const QString& label,
+                             const std::function<double(const Figures&)>& figure, int precision) {
+        print(QStringLiteral("%1 %2 %3 %4")
+                  .arg(label, -34)
+                  .arg(medianOf(transport.figures[0], figure), 10, 'f', precision)
+                  .arg(medianOf(transport.figures[1], figure), 10, 'f', precision)
+                  .arg(medianOf(transport.figures[2], figure), 10, 'f', precision));
+    };
+    trioRow("throughput (MB/s)", &Figures::throughput, 1);
+    trioRow("CPU s per minute of 8 Mbit/s", &Figures::cpuPerMinute, 4);
+    trioRow(
+        "peak memory (MB)", [](const Figures& f) { return f.peakKb / 1024.0; }, 1);
+    const auto ratio = [&](const QString& label, const QList<double>& ratios, const QString& target,
+                           bool met) {
+        print(QStringLiteral("%1 %2  %3: %4")
+                  .arg(label, -34)
+                  .arg(median(ratios), 10, 'f', 2)
+                  .arg(target, verdict(met)));
+    };
+    ratio("throughput, capture / copy", transport.throughputToSecond, ">= 0.9",
+          median(transport.throughputToSecond) >= 0.9);
+    ratio("CPU per minute, capture / copy", transport.cpuToSecond, "<= 1.5",
+          median(transport.cpuToSecond) <= 1.5);
+    ratio("CPU per minute, capture / ffmpeg", transport.cpuToThird, "<= 0.3",
+          median(transport.cpuToThird) <= 0.3);
+    print(QStringLiteral("%1 %2")
+              .arg("memory flat over every run", -34)
+              .arg(std::ranges::all_of(transport.figures[0], &Figures::flat) ? "yes" : "no", 10));
+    print(QStringLiteral("machine load at the end %1").arg(loadAverage()));
     return 0;
 }

@@ -18,6 +18,8 @@ struct CaptureResult
     qint64 bytesWritten = 0;
     // The files on disk: the program stream's parts in order, else the video then the audio file.
     QStringList files;
+    // The streams recorded, as the summary names them ("H.264 1920×1080, 25 fps").
+    QStringList streams;
     // Every recorded PID in the order of the request (video first), with its lost-packet runs.
     QList<std::pair<int, qint64>> continuityErrorsByPid;
     // Bytes skipped to find the packet boundaries again.

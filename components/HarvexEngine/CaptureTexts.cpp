@@ -113,10 +113,35 @@ QString noDataOnPid(int pid)
         .arg(pidText(pid));
 }
 
+QString pidNotRecorded(int pid)
+{
+    return QStringLiteral("Keine Daten auf PID %1: nicht aufgenommen").arg(pidText(pid));
+}
+
 QString noPictureOnPid(int pid)
 {
     return QStringLiteral("Kein Bild auf PID %1: es wird nur der Ton aufgenommen")
         .arg(pidText(pid));
+}
+
+QString noRandomAccess(int pid)
+{
+    return QStringLiteral("Kein Einstiegspunkt im Bild auf PID %1: die Aufnahme beginnt ohne ihn")
+        .arg(pidText(pid));
+}
+
+QString recordedAsTransportStream(const QStringList& streams, const QString& path)
+{
+    return QStringLiteral("%1 passt nicht in Program Stream oder Elementarströme: die Aufnahme "
+                          "wird als Transport Stream %2 geschrieben")
+        .arg(streams.join(", "), path);
+}
+
+QString transportStreamNotCreated(const QString& reason)
+{
+    return QStringLiteral("Transport Stream nicht angelegt (%1): nur die passenden Datenströme "
+                          "werden aufgenommen")
+        .arg(reason);
 }
 
 QString noMoreDataOnPid(int pid, const QTime& since)
@@ -219,7 +244,10 @@ QString timestampsUnusable(qint64 waitingBytes)
 
 QString summary(const CaptureResult& result)
 {
-    return QStringLiteral("Aufnahme beendet: ") + balance(result);
+    const QString streams = result.streams.isEmpty()
+                                ? QString()
+                                : QStringLiteral(". Datenströme: ") + result.streams.join("; ");
+    return QStringLiteral("Aufnahme beendet: ") + balance(result) + streams;
 }
 
 QString balance(const CaptureResult& result)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <utility>
@@ -17,6 +18,8 @@ namespace CaptureTexts {
 // Names of the capture's threads in the state table.
 inline const QString ReceiveThread = QStringLiteral("Empfang");
 inline const QString WriteThread = QStringLiteral("Schreiben");
+// Not a thread: the row that names the recorded streams.
+inline const QString StreamsRow = QStringLiteral("Datenströme");
 
 QString megabytes(qint64 bytes);
 QString playTime(std::int64_t ticks);
@@ -31,7 +34,12 @@ QString fileNotCreated(const QString& path, const QString& error);
 QString streamFound(int pid, const QString& description);
 QString streamUnsupported(int pid, int streamId);
 QString noDataOnPid(int pid);
+QString pidNotRecorded(int pid);
 QString noPictureOnPid(int pid);
+QString noRandomAccess(int pid);
+// Streams the program stream and elementary streams cannot hold, as "PID 0x0065: H.264".
+QString recordedAsTransportStream(const QStringList& streams, const QString& path);
+QString transportStreamNotCreated(const QString& reason);
 QString noMoreDataOnPid(int pid, const QTime& since);
 QString dataBackOnPid(int pid);
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs);

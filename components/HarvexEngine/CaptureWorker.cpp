@@ -1,19 +1,25 @@
 #include "CaptureWorker.h"
 
 #include "CaptureTexts.h"
+#include "ZedBasicObjects/ComError.h"
 
 namespace {
 
 constexpr int ReportInterval = 1000;
+// The streams of a programme show within a second; so much of an HD broadcast is held meanwhile.
+constexpr qsizetype MaxUndecidedBytes = 4 * 1024 * 1024;
+constexpr int MaxSecondsDeciding = 2;
 
 } // namespace
 
-CaptureWorker::CaptureWorker(const CaptureRequest& request, CaptureOutput& output,
-                             CaptureReports& reports)
-    : m_request(request), m_output(output), m_reports(reports),
-      m_start(request.videoPid, request.audioPids, output, reports), m_receiver(request, *this),
-      m_silence(reports)
+CaptureWorker::CaptureWorker(const CaptureRequest& request, CaptureTarget& target,
+                             StreamSurvey& survey, CaptureReports& reports)
+    : m_request(request), m_target(target), m_survey(survey), m_reports(reports),
+      m_deciding(target.frames != nullptr), m_receiver(request, *this), m_silence(reports)
 {
+    if (target.frames)
+        m_start = std::make_unique<RecordingStart>(request.videoPid, request.audioPids,
+                                                   *target.frames, reports);
     for (int pid : request.pids()) {
         m_channels.push_back(std::make_unique<PidChannel>(pid, m_origin));
         m_channelOfPid[pid] = m_channels.back().get();
@@ -30,7 +36,7 @@ CaptureWorker::~CaptureWorker()
 void CaptureWorker::start()
 {
     m_reports.state(CaptureTexts::ReceiveThread, CaptureTexts::connecting(m_request.endpoint()));
-    m_reports.state(CaptureTexts::WriteThread, m_output.stateText());
+    m_reports.state(CaptureTexts::WriteThread, m_target.files().stateText());
     m_clock.start();
     m_sincePackets.start();
     m_receiver.start();
@@ -39,6 +45,9 @@ void CaptureWorker::start()
 void CaptureWorker::streamStarted()
 {
     m_reports.message(CaptureTexts::connected(m_request.endpoint(), m_request.pids()));
+    // What came before a reconnect is decided on as it is: counters start anew now.
+    if (m_deciding && !m_undecided.isEmpty())
+        decideFormat();
     for (const auto& channel : m_channels) {
         channel->continuity.restart();
         channel->assembler.restart();
@@ -47,6 +56,53 @@ void CaptureWorker::streamStarted()
 
 void CaptureWorker::packet(TsPacket packet)
 {
+    m_survey.push(packet);
+    if (!m_deciding) {
+        route(packet);
+        return;
+    }
+    m_undecided.append(reinterpret_cast<const char*>(packet.bytes()), TsPacket::Size);
+    if (m_survey.allKnown() || m_undecided.size() >= MaxUndecidedBytes)
+        decideFormat();
+}
+
+void CaptureWorker::decideFormat()
+{
+    m_deciding = false;
+    QStringList unfit;
+    for (const TsStream& stream : m_survey.streams()) {
+        if (m_request.pids().contains(stream.pid) &&
+            (isVideo(stream.codec) || isAudio(stream.codec)) && !fitsProgramStream(stream.codec))
+            unfit.append(CaptureTexts::streamFound(stream.pid, codecName(stream.codec)));
+    }
+    if (!unfit.isEmpty())
+        switchToTransportStream(unfit);
+    const QByteArray held = std::exchange(m_undecided, QByteArray());
+    for (qsizetype at = 0; at + TsPacket::Size <= held.size(); at += TsPacket::Size)
+        route(TsPacket(reinterpret_cast<const std::uint8_t*>(held.constData() + at)));
+}
+
+void CaptureWorker::switchToTransportStream(const QStringList& unfit)
+{
+    auto packets = std::make_unique<TransportStreamWriter>(
+        m_target.transportPath, m_target.splitBytes, m_request.videoPid, m_survey, m_reports);
+    try {
+        packets->create();
+    } catch (const ComError& error) {
+        m_reports.message(CaptureTexts::transportStreamNotCreated(error.description()));
+        return;
+    }
+    m_reports.message(CaptureTexts::recordedAsTransportStream(unfit, packets->files().value(0)));
+    m_start.reset();
+    m_target.frames->discard();
+    m_target.frames.reset();
+    m_target.packets = std::move(packets);
+}
+
+void CaptureWorker::route(const TsPacket& packet)
+{
+    if (m_target.packets)
+        m_target.packets->packet(packet);
     PidChannel* channel = m_channelOfPid[packet.pid()];
     if (!channel)
         return;
@@ -61,6 +117,12 @@ void CaptureWorker::packet(TsPacket packet)
     const bool lost = order == ContinuityCheck::Result::Lost;
     if (lost)
         ++channel->lostRuns;
+    if (!m_start) {
+        // The transport stream keeps the packets as they are.
+        if (m_target.packets->failed())
+            m_receiver.stop();
+        return;
+    }
     if (packet.payloadSize() == 0)
         return;
     if (auto unit = channel->assembler.push(packet.payload(), packet.payloadSize(),
@@ -72,9 +134,9 @@ void CaptureWorker::unitDone(PidChannel& channel, PesAssembler::Unit&& unit)
 {
     MediaUnit media{channel.pid, unit.pts, unit.dts, std::move(unit.payload), unit.afterLoss};
     if (channel.time.place(media.pts, media.dts))
-        m_start.push(unit.streamId, media);
+        m_start->push(unit.streamId, media);
     channel.assembler.recycle(std::move(media.payload));
-    if (m_output.failed())
+    if (m_target.files().failed())
         m_receiver.stop();
 }
 
@@ -102,8 +164,10 @@ void CaptureWorker::interrupted(StreamReceiver::Interruption why, const QString&
 
 void CaptureWorker::everySecond()
 {
-    m_output.flush();
-    if (m_output.failed())
+    if (m_deciding && ++m_secondsDeciding >= MaxSecondsDeciding)
+        decideFormat();
+    m_target.files().flush();
+    if (m_target.files().failed())
         m_receiver.stop();
     reportFaults();
     watchData();
@@ -175,7 +239,21 @@ void CaptureWorker::reportStates()
         break;
     }
     m_bytesAtLastSecond = bytes;
-    m_reports.state(CaptureTexts::WriteThread, m_output.stateText());
+    m_reports.state(CaptureTexts::WriteThread, m_target.files().stateText());
+    if (const QStringList streams = recordedStreams(); !streams.isEmpty())
+        m_reports.state(CaptureTexts::StreamsRow, streams.join("; "));
+}
+
+// The transport stream keeps every stream of the programme; frames only those they can hold.
+QStringList CaptureWorker::recordedStreams() const
+{
+    QStringList streams;
+    for (const TsStream& stream : m_survey.streams()) {
+        if (m_target.packets ||
+            (m_request.pids().contains(stream.pid) && fitsProgramStream(stream.codec)))
+            streams.append(m_survey.describe(stream));
+    }
+    return streams;
 }
 
 void CaptureWorker::finish()
@@ -185,18 +263,25 @@ void CaptureWorker::finish()
     m_finished = true;
     m_clock.stop();
     m_receiver.stop();
-    for (const auto& channel : m_channels) {
-        if (auto unit = channel->assembler.takeComplete())
-            unitDone(*channel, std::move(*unit));
+    if (m_deciding)
+        decideFormat();
+    if (m_start) {
+        for (const auto& channel : m_channels) {
+            if (auto unit = channel->assembler.takeComplete())
+                unitDone(*channel, std::move(*unit));
+        }
+        m_start->finish();
     }
-    m_start.finish();
-    m_output.finish();
+    CaptureFiles& files = m_target.files();
+    files.finish();
     reportFaults();
     m_reports.finalState(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
     m_reports.finalState(CaptureTexts::WriteThread,
-                         m_output.failed() ? CaptureTexts::writeStopped()
-                                           : CaptureTexts::writeEnded(m_output.bytesWritten()));
+                         files.failed() ? CaptureTexts::writeStopped()
+                                        : CaptureTexts::writeEnded(files.bytesWritten()));
     const CaptureResult done = result();
+    if (!done.streams.isEmpty())
+        m_reports.finalState(CaptureTexts::StreamsRow, done.streams.join("; "));
     m_reports.message(CaptureTexts::summary(done));
     m_reports.finished(done);
 }
@@ -204,14 +289,15 @@ void CaptureWorker::finish()
 CaptureResult CaptureWorker::result() const
 {
     CaptureResult done;
-    done.playTicks = m_start.playTicks();
-    done.bytesWritten = m_output.bytesWritten();
-    done.files = m_output.files();
+    done.playTicks = m_start ? m_start->playTicks() : m_target.packets->playTicks();
+    done.bytesWritten = m_target.files().bytesWritten();
+    done.files = m_target.files().files();
+    done.streams = recordedStreams();
     for (const auto& channel : m_channels)
         done.continuityErrorsByPid.append({channel->pid, channel->lostRuns});
     done.garbageBytes = m_receiver.skippedBytes();
     done.transportErrorPackets = m_transportErrors;
     done.interruptions = m_interruptions;
-    done.writeFailed = m_output.failed();
+    done.writeFailed = m_target.files().failed();
     return done;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "CaptureOutput.h"
 #include "CaptureReports.h"
 #include "CaptureRequest.h"
 #include "CaptureResult.h"
+#include "CaptureTarget.h"
 #include "ContinuityCheck.h"
 #include "PesAssembler.h"
 #include "PidSilenceWatch.h"
 #include "RecordingStart.h"
 #include "StreamReceiver.h"
+#include "StreamSurvey.h"
 #include "TimestampLine.h"
 
 #include <QElapsedTimer>
@@ -19,12 +20,14 @@
 #include <optional>
 #include <vector>
 
-// One capture on its own thread: packets from the receiver become units, units go to the output,
-// and once a second the user learns how it goes.
+// One capture on its own thread: packets from the receiver go to the transport stream as they are,
+// or become units for the program stream or elementary streams (once their streams are known to
+// fit, else to a transport stream instead), and once a second the user learns how it goes.
 class CaptureWorker : private StreamReceiver::Listener
 {
 public:
-    CaptureWorker(const CaptureRequest& request, CaptureOutput& output, CaptureReports& reports);
+    CaptureWorker(const CaptureRequest& request, CaptureTarget& target, StreamSurvey& survey,
+                  CaptureReports& reports);
     ~CaptureWorker() override;
 
     void start();
@@ -50,20 +53,29 @@ private:
     void packet(TsPacket packet) override;
     void interrupted(StreamReceiver::Interruption why, const QString& detail, int retryMs) override;
 
+    void route(const TsPacket& packet);
+    void decideFormat();
+    void switchToTransportStream(const QStringList& unfit);
     void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
     void everySecond();
     void watchData();
     void reportFaults();
     void reportStates();
     CaptureResult result() const;
+    QStringList recordedStreams() const;
 
     const CaptureRequest& m_request;
-    CaptureOutput& m_output;
+    CaptureTarget& m_target;
+    StreamSurvey& m_survey;
     CaptureReports& m_reports;
+    // Packets held until the streams are known, when frames are to be written.
+    bool m_deciding;
+    QByteArray m_undecided;
+    int m_secondsDeciding = 0;
     std::optional<std::int64_t> m_origin;
     std::vector<std::unique_ptr<PidChannel>> m_channels;
     std::array<PidChannel*, 8192> m_channelOfPid{};
-    RecordingStart m_start;
+    std::unique_ptr<RecordingStart> m_start; // for frames only
     StreamReceiver m_receiver;
     QTimer m_clock;
     PidSilenceWatch m_silence;

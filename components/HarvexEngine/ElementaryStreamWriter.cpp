@@ -100,6 +100,16 @@ void ElementaryStreamWriter::finish()
     }
 }
 
+void ElementaryStreamWriter::discard()
+{
+    for (Target* target : {&m_video, &m_audio}) {
+        if (target->file && !target->discarded) {
+            target->file->discard();
+            target->discarded = true;
+        }
+    }
+}
+
 bool ElementaryStreamWriter::failed() const
 {
     const bool videoGone = !m_video.file || m_video.file->failed();

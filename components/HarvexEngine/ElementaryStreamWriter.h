@@ -22,6 +22,7 @@ public:
     void write(const MediaUnit& unit) override;
     void flush() override;
     void finish() override;
+    void discard() override;
 
     bool failed() const override;
     qint64 bytesWritten() const override;

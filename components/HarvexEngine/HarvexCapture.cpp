@@ -12,6 +12,20 @@ namespace {
 
 constexpr qint64 Megabyte = 1024 * 1024;
 
+qint64 splitBytes(std::int16_t splitSize)
+{
+    return std::max<qint64>(splitSize, 0) * Megabyte;
+}
+
+// Where a programme the chosen format cannot hold goes: "<name>.ts" beside "<name>.m2p".
+QString transportStreamBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    const qsizetype dot = file.fileName().lastIndexOf('.');
+    const QString base = dot <= 0 ? path : path.left(path.size() - file.fileName().size() + dot);
+    return base + QStringLiteral(".ts");
+}
+
 } // namespace
 
 std::unique_ptr<IHarvexProcess>
@@ -62,10 +76,13 @@ std::unique_ptr<IHarvexProcess> HarvexCapture::elementaryStreams(CaptureRequest 
     // The audio file holds one stream: the first audio PID.
     request.audioPids = request.audioPids.mid(0, 1);
     const int audioPid = request.audioPids.value(0, 0);
-    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
-        return std::make_unique<ElementaryStreamWriter>(request.videoPid, videoFile, audioPid,
-                                                        audioFile, reports);
-    });
+    return HarvexProcess::start(
+        request, callback,
+        [&](ReportSink& reports) {
+            return std::make_unique<ElementaryStreamWriter>(request.videoPid, videoFile, audioPid,
+                                                            audioFile, reports);
+        },
+        transportStreamBeside(videoFile.isEmpty() ? audioFile : videoFile), 0);
 }
 
 std::unique_ptr<IHarvexProcess> HarvexCapture::programStream(const CaptureRequest& request,
@@ -73,10 +90,22 @@ std::unique_ptr<IHarvexProcess> HarvexCapture::programStream(const CaptureReques
                                                              std::int16_t splitSize,
                                                              IHarvexProcessCallback* callback)
 {
-    return HarvexProcess::start(request, callback, [&](ReportSink& reports) {
-        return std::make_unique<ProgramStreamWriter>(
-            programStreamFile, std::max<qint64>(splitSize, 0) * Megabyte, reports);
-    });
+    return HarvexProcess::start(
+        request, callback,
+        [&](ReportSink& reports) {
+            return std::make_unique<ProgramStreamWriter>(programStreamFile, splitBytes(splitSize),
+                                                         reports);
+        },
+        transportStreamBeside(programStreamFile), splitBytes(splitSize));
+}
+
+std::unique_ptr<IHarvexProcess>
+HarvexCapture::startTransportStream(const QString& address, int videoPid,
+                                    const QList<int>& audioPids, const QString& transportStreamFile,
+                                    std::int16_t splitSize, IHarvexProcessCallback* callback)
+{
+    return HarvexProcess::start(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                                callback, nullptr, transportStreamFile, splitBytes(splitSize));
 }
 
 QString HarvexCapture::partPath(const QString& programStreamFile, int part)

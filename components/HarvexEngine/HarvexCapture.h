@@ -17,9 +17,12 @@
 struct CaptureRequest;
 
 // Records a programme from the receiver's TS stream server (port 31339) into an MPEG program stream
-// in parts "<name>[01].m2p", "<name>[02].m2p", ... or into a video (.m2v) and an audio (.m2a)
-// elementary stream. Each start runs on a thread of its own until its process object is stopped
-// or released; the callback must outlive the process object.
+// in parts "<name>[01].m2p", "<name>[02].m2p", ..., into a video (.m2v) and an audio (.m2a)
+// elementary stream, or into a transport stream in parts "<name>[01].ts", ... A programme the
+// program stream or elementary streams cannot hold (H.264 or HEVC video, AAC or E-AC3 audio) is
+// recorded as a transport stream beside their file instead ("<name>[01].ts" for "<name>.m2p"). Each
+// start runs on a thread of its own until its process object is stopped or released; the callback
+// must outlive the process object.
 //
 // The receiver address is "host" or "host:port", where the port is that of the receiver's web
 // interface (the engine passes its setting unchanged): the stream comes from port 31339. PIDs are
@@ -59,6 +62,13 @@ public:
                                                        const QString& programStreamFile,
                                                        std::int16_t splitSize,
                                                        IHarvexProcessCallback* callback);
+
+    // The programme's packets as the receiver sent them; the PIDs as for the others.
+    std::unique_ptr<IHarvexProcess> startTransportStream(const QString& address, int videoPid,
+                                                         const QList<int>& audioPids,
+                                                         const QString& transportStreamFile,
+                                                         std::int16_t splitSize,
+                                                         IHarvexProcessCallback* callback);
 
     // The path of part `part` (1, 2, ...) of a program stream: "[01]" before ".m2p".
     static QString partPath(const QString& programStreamFile, int part);

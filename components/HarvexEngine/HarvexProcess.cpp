@@ -6,26 +6,36 @@
 #include <QEventLoop>
 
 HarvexProcess::HarvexProcess(const CaptureRequest& request, IHarvexProcessCallback* callback)
-    : m_request(request), m_relay(std::make_unique<ReportRelay>(callback)), m_reports(*m_relay)
+    : m_request(request), m_relay(std::make_unique<ReportRelay>(callback)), m_reports(*m_relay),
+      m_survey(request.pids())
 {
 }
 
 std::unique_ptr<IHarvexProcess> HarvexProcess::start(const CaptureRequest& request,
                                                      IHarvexProcessCallback* callback,
-                                                     const OutputFactory& makeOutput)
+                                                     const OutputFactory& makeOutput,
+                                                     const QString& transportPath,
+                                                     qint64 splitBytes)
 {
     std::unique_ptr<HarvexProcess> process(new HarvexProcess(request, callback));
     if (request.audioPids.isEmpty())
         process->m_reports.message(CaptureTexts::videoOnly());
     if (request.videoPid == 0)
         process->m_reports.message(CaptureTexts::audioOnly());
-    process->m_output = makeOutput(process->m_reports);
-    process->m_output->create();
+    CaptureTarget& target = process->m_target;
+    target.transportPath = transportPath;
+    target.splitBytes = splitBytes;
+    if (makeOutput)
+        target.frames = makeOutput(process->m_reports);
+    else
+        target.packets = std::make_unique<TransportStreamWriter>(
+            transportPath, splitBytes, request.videoPid, process->m_survey, process->m_reports);
+    target.files().create();
 
     // The worker is made, run and finished on the capture thread, so its socket and timers
     // live there; quitting the thread's event loop ends the capture.
     process->m_thread.reset(QThread::create([p = process.get()] {
-        CaptureWorker worker(p->m_request, *p->m_output, p->m_reports);
+        CaptureWorker worker(p->m_request, p->m_target, p->m_survey, p->m_reports);
         worker.start();
         QEventLoop().exec();
         worker.finish();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "CaptureOutput.h"
 #include "CaptureReports.h"
 #include "CaptureRequest.h"
+#include "CaptureTarget.h"
 #include "IHarvexProcess.h"
 #include "ReportRelay.h"
+#include "StreamSurvey.h"
 
 #include <QThread>
 
@@ -15,12 +16,16 @@
 class HarvexProcess : public IHarvexProcess
 {
 public:
+    // Null: the capture writes a transport stream.
     using OutputFactory = std::function<std::unique_ptr<CaptureOutput>(ReportSink&)>;
 
-    // Creates the output's files (throws ComError), then starts the capture thread.
+    // Creates the output's files (throws ComError), then starts the capture thread. The
+    // transport stream at `transportPath` is the output itself, or where a programme the output
+    // cannot hold goes instead.
     static std::unique_ptr<IHarvexProcess> start(const CaptureRequest& request,
                                                  IHarvexProcessCallback* callback,
-                                                 const OutputFactory& makeOutput);
+                                                 const OutputFactory& makeOutput,
+                                                 const QString& transportPath, qint64 splitBytes);
     ~HarvexProcess() override;
 
     void Stop() override;
@@ -32,6 +37,7 @@ private:
     CaptureRequest m_request;
     std::unique_ptr<ReportRelay> m_relay;
     CaptureReports m_reports;
-    std::unique_ptr<CaptureOutput> m_output;
+    StreamSurvey m_survey;
+    CaptureTarget m_target;
     std::unique_ptr<QThread> m_thread;
 };

@@ -1,18 +1,14 @@
 #include "ProgramStreamWriter.h"
 
 #include "CaptureTexts.h"
-#include "HarvexCapture.h"
 #include "ProgramStreamTail.h"
 #include "StreamCodec.h"
-#include "ZedBasicObjects/ComError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
-
-#include <QFileInfo>
 
 #include <utility>
 
@@ -29,7 +25,8 @@ constexpr qint64 MaxMuxerBytes = 32 * 1024 * 1024;
 
 ProgramStreamWriter::ProgramStreamWriter(const QString& path, qint64 splitBytes,
                                          ReportSink& reports)
-    : m_path(path), m_splitBytes(splitBytes), m_reports(reports), m_splitting(splitBytes > 0)
+    : m_splitBytes(splitBytes), m_reports(reports), m_parts(path, reports),
+      m_splitting(splitBytes > 0)
 {
 }
 
@@ -45,15 +42,7 @@ ProgramStreamWriter::~ProgramStreamWriter()
 
 void ProgramStreamWriter::create()
 {
-    m_file = std::make_unique<OutputFile>(HarvexCapture::partPath(m_path, m_part));
-    bool exists = false;
-    if (!m_file->create(&exists)) {
-        const QString path = m_file->path();
-        if (exists)
-            throw ComError(FileExists, CaptureTexts::fileExists(path));
-        throw ComError(PathAccessError, CaptureTexts::fileNotCreated(path, m_file->errorString()));
-    }
-    m_reports.message(CaptureTexts::fileCreated(m_file->path()));
+    m_parts.createFirst();
 }
 
 void ProgramStreamWriter::begin(const QList<StreamFormat>& streams)
@@ -81,7 +70,7 @@ void ProgramStreamWriter::restartMuxer()
 {
     // The muxer writes out all it holds; the new one declares every stream again.
     closeMuxer();
-    if (!m_file->failed())
+    if (!file().failed())
         openMuxerOrStop();
 }
 
@@ -170,7 +159,7 @@ int ProgramStreamWriter::writeToFile(void* opaque, std::uint8_t* data, int size)
     // frames), so a failed write ends the file after a pack.
     auto* self = static_cast<ProgramStreamWriter*>(opaque);
     self->m_bytesFromMuxer += size;
-    return self->m_file->write(reinterpret_cast<const char*>(data), size) ? size : AVERROR(EIO);
+    return self->file().write(reinterpret_cast<const char*>(data), size) ? size : AVERROR(EIO);
 }
 
 void ProgramStreamWriter::closeMuxer()
@@ -180,9 +169,9 @@ void ProgramStreamWriter::closeMuxer()
     const int result = av_write_trailer(m_muxer);
     freeMuxer();
     // A failed write is the file's to tell.
-    if (result < 0 && !m_file->failed())
+    if (result < 0 && !file().failed())
         m_reports.message(
-            CaptureTexts::muxerNotFinished(m_file->path(), CaptureTexts::muxerError(result)));
+            CaptureTexts::muxerNotFinished(file().path(), CaptureTexts::muxerError(result)));
 }
 
 void ProgramStreamWriter::freeMuxer()
@@ -204,7 +193,7 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
         return;
     const bool isVideo = unit.pid == m_videoPid;
     const bool sequenceStart = isVideo && unit.picture.sequenceStart;
-    if (sequenceStart && m_splitting && m_file->size() >= m_splitBytes) {
+    if (sequenceStart && m_splitting && file().size() >= m_splitBytes) {
         startNextPart();
         m_partStart.restart();
     }
@@ -229,7 +218,7 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
     const int result = av_write_frame(m_muxer, packet);
     ++m_framesInPart;
     m_bytesToMuxer += unit.payload.size();
-    if (m_file->failed()) {
+    if (file().failed()) {
         writeFailed();
     } else if (result < 0) {
         m_reports.message(CaptureTexts::unitRefused(unit.pid, CaptureTexts::muxerError(result)));
@@ -242,91 +231,77 @@ void ProgramStreamWriter::write(const MediaUnit& unit)
 
 void ProgramStreamWriter::startNextPart()
 {
-    auto next = std::make_unique<OutputFile>(HarvexCapture::partPath(m_path, m_part + 1));
-    bool exists = false;
-    if (!next->create(&exists)) {
-        // Nothing is overwritten and nothing lost: the current part simply grows.
+    auto next = m_parts.createNext();
+    if (!next) {
         m_splitting = false;
-        m_reports.message(exists ? CaptureTexts::nextPartTaken(next->path(), m_file->path())
-                                 : CaptureTexts::fileNotCreated(next->path(), next->errorString()));
         return;
     }
     closeMuxer();
-    m_file->close();
-    if (m_file->failed()) {
+    if (!m_parts.moveTo(std::move(next))) {
         writeFailed();
         return;
     }
-    m_earlierParts += m_file->size();
-    m_file = std::move(next);
-    ++m_part;
     m_framesInPart = 0;
-    m_reports.message(CaptureTexts::fileCreated(m_file->path()));
     openMuxerOrStop();
 }
 
 void ProgramStreamWriter::writeFailed()
 {
-    stopWriting(m_file->errorString());
+    stopWriting(file().errorString());
 }
 
 void ProgramStreamWriter::stopWriting(const QString& reason)
 {
     m_failed = true;
     closeMuxer();
-    m_file->close();
-    endAfterLastWholePicture(m_file->path());
+    file().close();
+    endAfterLastWholePicture(file().path());
     // The cut shortened the file behind its writer's back.
-    m_failedPartBytes = QFileInfo(m_file->path()).size();
-    m_reports.message(CaptureTexts::writeFailed(m_file->path(), reason));
+    m_parts.endedOnError();
+    m_reports.message(CaptureTexts::writeFailed(file().path(), reason));
 }
 
 void ProgramStreamWriter::flush()
 {
-    if (m_failed || !m_file)
+    if (m_failed || !m_parts.current())
         return;
     if (m_muxer)
         avio_flush(m_muxer->pb);
-    if (!m_file->flush())
+    if (!file().flush())
         writeFailed();
 }
 
 void ProgramStreamWriter::finish()
 {
-    if (!m_file || m_failed)
+    if (!m_parts.current() || m_failed)
         return;
     closeMuxer();
     if (m_framesInPart == 0) {
-        m_file->discard();
-        m_reports.message(CaptureTexts::noDataReceived(m_file->path()));
-        m_discarded = true;
+        m_reports.message(CaptureTexts::noDataReceived(file().path()));
+        m_parts.discardCurrent();
         return;
     }
-    m_file->close();
-    if (m_file->failed())
+    file().close();
+    if (file().failed())
         writeFailed();
+}
+
+void ProgramStreamWriter::discard()
+{
+    m_parts.discardCurrent();
 }
 
 qint64 ProgramStreamWriter::bytesWritten() const
 {
-    if (m_failed)
-        return m_earlierParts + m_failedPartBytes;
-    return m_earlierParts + (m_file && !m_discarded ? m_file->size() : 0);
+    return m_parts.bytesWritten();
 }
 
 QStringList ProgramStreamWriter::files() const
 {
-    QStringList parts;
-    for (int part = 1; part <= (m_discarded ? m_part - 1 : m_part); ++part)
-        parts.append(HarvexCapture::partPath(m_path, part));
-    return parts;
+    return m_parts.files();
 }
 
 QString ProgramStreamWriter::stateText() const
 {
-    if (m_failed)
-        return CaptureTexts::writeStopped();
-    if (!m_muxer)
-        return CaptureTexts::waitingForPicture();
-    return CaptureTexts::writingPart(m_part, m_file->size());
+    return m_parts.stateText(m_muxer != nullptr);
 }

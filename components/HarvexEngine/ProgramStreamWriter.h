@@ -2,7 +2,7 @@
 
 #include "CaptureOutput.h"
 #include "CleanStart.h"
-#include "OutputFile.h"
+#include "PartFiles.h"
 #include "ReportSink.h"
 
 #include <QHash>
@@ -29,6 +29,7 @@ public:
     void write(const MediaUnit& unit) override;
     void flush() override;
     void finish() override;
+    void discard() override;
 
     bool failed() const override { return m_failed; }
     qint64 bytesWritten() const override;
@@ -47,27 +48,23 @@ private:
     void startNextPart();
     void writeFailed();
     void stopWriting(const QString& reason);
+    OutputFile& file() const { return *m_parts.current(); }
     static int writeToFile(void* opaque, std::uint8_t* data, int size);
 
-    QString m_path;
     qint64 m_splitBytes;
     ReportSink& m_reports;
     QList<StreamFormat> m_streams;
     QHash<int, int> m_streamOfPid;
     int m_videoPid = 0;
-    int m_part = 1;
+    PartFiles m_parts;
     bool m_splitting;
     bool m_failed = false;
-    qint64 m_earlierParts = 0;
     qint64 m_framesInPart = 0;
     bool m_restartPending = false;
-    bool m_discarded = false;
-    qint64 m_failedPartBytes = 0;
     bool m_overflowReported = false;
     qint64 m_bytesToMuxer = 0; // since it was opened
     qint64 m_bytesFromMuxer = 0;
     CleanStart m_partStart{true};
-    std::unique_ptr<OutputFile> m_file;
     AVFormatContext* m_muxer = nullptr;
     struct PacketDeleter
     {

@@ -4,6 +4,7 @@
 #include "app/core/encoder/EncoderChain.h"
 #include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
+#include "components/HarvexEngine/HarvexCapture.h"
 #include "components/ReceiverWeb/HostProbe.h"
 
 #include <QFileInfo>
@@ -80,13 +81,23 @@ void RecordingServer::recordingFinished(const RecordingResult& result)
 }
 
 // The encoder chain takes the first part of the recording's program stream; a recording that
-// wrote none has nothing to encode.
+// wrote none has nothing to encode: nor has one recorded as a transport stream, which is named.
 void RecordingServer::startEncoderChain(const RecordingResult& result)
 {
     if (m_settings->nItem(settingName(Setting::StartMPEG2Encoder)) != 1)
         return;
     const QString firstPart = result.writtenFiles().value(0);
-    if (result.files.programStream.isEmpty() || QFileInfo(firstPart).size() <= 0)
+    const bool programStream = !result.files.programStream.isEmpty() &&
+                               firstPart == HarvexCapture::partPath(result.files.programStream, 1);
+    if (!programStream && !firstPart.isEmpty() && !result.files.transportStream.isEmpty() &&
+        firstPart == HarvexCapture::partPath(result.files.transportStream, 1)) {
+        m_display.showMessageLine(
+            QStringLiteral("Encoder nicht gestartet: die Aufnahme ist ein Transport Stream (%1), "
+                           "der Encoder braucht einen Program Stream")
+                .arg(firstPart));
+        return;
+    }
+    if (!programStream || QFileInfo(firstPart).size() <= 0)
         return;
     basTevoxD2s::StartEncoderChain(result.files.programStream, 1, *m_settings);
 }

@@ -26,9 +26,13 @@ void LoadSettings(clsZedParameterBag& settings, const Registry& registry)
         // A value that does not convert (not a number, beyond 16 bits) loads as the bag's
         // default for its kind.
         switch (setting.loadedAs) {
-        case SettingKind::Text:
-            settings.setSItem(name, value.toText().value_or(QString()));
+        case SettingKind::Text: {
+            const QString text = value.toText().value_or(QString());
+            settings.setSItem(name, text.isEmpty() && setting.whenMissing
+                                        ? QString::fromLatin1(setting.whenMissing)
+                                        : text);
             break;
+        }
         case SettingKind::Integer:
             settings.setNItem(name, value.toInteger().value_or(0));
             break;

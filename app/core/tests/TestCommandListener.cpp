@@ -470,11 +470,11 @@ private slots:
 
     void badSettingIsNamedAndTakenOnceCorrected()
     {
-        Fixture f(QString(ReceiverAddress) + ":1", freePort(), "2");
+        Fixture f(QString(ReceiverAddress) + ":1", freePort(), "3");
         QCOMPARE(f.view.trayStates.last(),
                  qMakePair(QString("Problem"),
                            QString("Tevox - Einstellung HarvexEngineStreamType ungültig")));
-        QVERIFY2(f.view.messages.contains("Einstellung HarvexEngineStreamType: 2 "),
+        QVERIFY2(f.view.messages.contains("Einstellung HarvexEngineStreamType: 3 "),
                  qPrintable(f.view.messages));
         // Still listening.
         f.send({stopCommandText()});
@@ -490,15 +490,20 @@ private slots:
         QTest::addColumn<QString>("commands");
         QTest::addColumn<bool>("stream");
         QTest::addColumn<bool>("started");
-        QTest::newRow("stop without a recording") << "stop" << false << false;
-        QTest::newRow("recording that wrote nothing") << "record stop" << false << false;
-        QTest::newRow("recording with a file") << "record stop" << true << true;
+        QTest::addColumn<int>("streamType");
+        QTest::newRow("stop without a recording") << "stop" << false << false << 1;
+        QTest::newRow("recording that wrote nothing") << "record stop" << false << false << 1;
+        // The chain needs a program stream: it says so. (Before a row that starts the chain: its
+        // wait stays.)
+        QTest::newRow("transport stream") << "record stop" << true << false << 2;
+        QTest::newRow("recording with a file") << "record stop" << true << true << 1;
     }
     void encoderChainOnlyAfterAWrittenRecording()
     {
         QFETCH(QString, commands);
         QFETCH(bool, stream);
         QFETCH(bool, started);
+        QFETCH(int, streamType);
         QTemporaryDir programFolder;
         setProgramFolder(programFolder.path());
         DboxSimProcess receiver(StreamingReceiverAddress, 8080);
@@ -508,6 +513,7 @@ private slots:
         {
             Fixture f(receiver.receiverAddress());
             f.write("StartMPEG2Encoder", "1");
+            f.write("HarvexEngineStreamType", QString::number(streamType));
             // A target folder the chain can write into.
             QVERIFY(basTevoxD2s::ensureD2SFolder());
             basTevoxD2s::WriteIniValue(basTevoxD2s::d2sFolder() + basTevoxD2s::ProjectFileName,
@@ -516,8 +522,11 @@ private slots:
             for (const QString& command : commands.split(' ')) {
                 if (command == "record") {
                     f.send({recordCommandText()}, StreamingReceiverAddress);
+                    QString log = f.fileOfRecording(TevoxEngine10::LOGFile);
                     const QString part =
-                        HarvexCapture::partPath(f.fileOfRecording(TevoxEngine10::M2PFile), 1);
+                        streamType == 2
+                            ? HarvexCapture::partPath(log.replace(").log", ").ts"), 1)
+                            : HarvexCapture::partPath(f.fileOfRecording(TevoxEngine10::M2PFile), 1);
                     if (stream)
                         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
                 } else {
@@ -525,6 +534,7 @@ private slots:
                 }
             }
             QCOMPARE(EncoderChain::instance().waitTimerId() != 0, started);
+            QCOMPARE(f.view.messages.count("Encoder nicht gestartet"), streamType == 2 ? 1 : 0);
         }
         setProgramFolder({});
     }

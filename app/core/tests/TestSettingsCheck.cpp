@@ -43,10 +43,13 @@ private slots:
                           "Name=DBox\r\nFrame=frmDBoxSettings\r\n")
             << ""
             << "enthält keine Einstellungen";
-        QTest::newRow("stream type 2")
-            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=2")
+        QTest::newRow("stream type 3")
+            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=3")
             << "HarvexEngineStreamType"
-            << "Einstellung HarvexEngineStreamType: 2 ist kein";
+            << "Einstellung HarvexEngineStreamType: 3 ist kein";
+        QTest::newRow("stream type 2, the transport stream")
+            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=2") << "-"
+            << "";
         QTest::newRow("stream type missing")
             << QByteArray(goodSettings).replace("HarvexEngineStreamType=1\n", "") << "-"
             << "";

@@ -42,7 +42,9 @@ private slots:
         QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
         QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
         QCOMPARE(lines[16], "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
-        QCOMPARE(lines.last(), "TevoxListenAddress=\t# Adresse (Listen-Grab)");
+        QCOMPARE(lines[lines.size() - 2], "TevoxListenAddress=\t# Adresse (Listen-Grab)");
+        // A settings file from before the transport stream: its extension is never empty.
+        QCOMPARE(lines.last(), "FileExtTS=ts\t# Transport Stream Datei");
     }
 
     void setChecksBeforeItWrites_data()

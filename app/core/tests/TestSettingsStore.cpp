@@ -72,6 +72,34 @@ private slots:
         QCOMPARE(describe(bag.vntItem(portSetting)), describe(Variant(std::int32_t(0))));
     }
 
+    // Settings files from before the transport stream have no FileExtTS: never an empty
+    // extension.
+    void transportStreamExtensionIsNeverEmpty_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("missing") << false << ""
+                                 << "ts";
+        QTest::newRow("empty") << true << ""
+                               << "ts";
+        QTest::newRow("chosen") << true << "mts"
+                                << "mts";
+    }
+
+    void transportStreamExtensionIsNeverEmpty()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        if (present)
+            m_registry->WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, "FileExtTS",
+                                           stored, true);
+        clsZedParameterBag bag;
+        LoadSettings(bag, *m_registry);
+        QCOMPARE(describe(bag.vntItem("FileExtTS")), describe(Variant(loaded)));
+    }
+
     void saveThenLoadKeepsEverySetting()
     {
         clsZedParameterBag edited;

@@ -2,12 +2,22 @@
 
 #include "ui_HarvexEnginePage.h"
 
+#include <iterator>
+
+namespace {
+
+// The stream type each option button stands for: the buttons are not in the order of the values.
+constexpr int StreamTypeOfButton[] = {1, 0, 2};
+
+} // namespace
+
 HarvexEnginePage::HarvexEnginePage(QWidget* parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::HarvexEnginePage>())
 {
     m_ui->setupUi(this);
     m_ui->optStreamingArt->setId(m_ui->optStreamingArt_0, ProgramStreamFile);
     m_ui->optStreamingArt->setId(m_ui->optStreamingArt_1, AudioVideoPesFiles);
+    m_ui->optStreamingArt->setId(m_ui->optStreamingArt_2, TransportStreamFile);
     // Toggled, not clicked: setting a button from code runs the handling too.
     connect(m_ui->optStreamingArt, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -21,18 +31,20 @@ void HarvexEnginePage::load(const clsZedParameterBag& settings)
 {
     m_ui->txtExrasOptionenSplitGroesse->setText(bagText(settings, Setting::HarvexEngineSplitFile));
     const int streamType = bagNumber(settings, Setting::HarvexEngineStreamType);
-    if (streamType == 1)
-        m_ui->optStreamingArt_0->setChecked(true);
-    else if (streamType == 0)
-        m_ui->optStreamingArt_1->setChecked(true);
+    for (int button = 0; button < int(std::size(StreamTypeOfButton)); ++button)
+        if (StreamTypeOfButton[button] == streamType)
+            m_ui->optStreamingArt->button(button)->setChecked(true);
 }
 
 void HarvexEnginePage::store(clsZedParameterBag& settings) const
 {
     putNumber(settings, Setting::HarvexEngineSplitFile,
               m_ui->txtExrasOptionenSplitGroesse->text().trimmed().toInt());
+    const int checked = m_ui->optStreamingArt->checkedId();
     putNumber(settings, Setting::HarvexEngineStreamType,
-              m_ui->optStreamingArt->checkedId() == ProgramStreamFile ? 1 : 0);
+              checked == ProgramStreamFile || checked == TransportStreamFile
+                  ? StreamTypeOfButton[checked]
+                  : 0);
 }
 
 std::optional<PageProblem> HarvexEnginePage::check() const
@@ -40,8 +52,8 @@ std::optional<PageProblem> HarvexEnginePage::check() const
     return numberProblem(Setting::HarvexEngineSplitFile, m_ui->txtExrasOptionenSplitGroesse);
 }
 
-// The capture splits program streams only.
+// The capture splits program streams and transport streams.
 void HarvexEnginePage::optStreamingArt_Click(int index)
 {
-    m_ui->txtExrasOptionenSplitGroesse->setEnabled(index == ProgramStreamFile);
+    m_ui->txtExrasOptionenSplitGroesse->setEnabled(index != AudioVideoPesFiles);
 }

@@ -85,6 +85,21 @@ private slots:
             << "capture" << QStringList{"HarvexEngineStreamType=1", "HarvexEngineSplitFile=650"}
             << QStringList{"optStreamingArt_1=1", "txtExrasOptionenSplitGroesse= 99"}
             << QStringList{"HarvexEngineStreamType=Integer 0", "HarvexEngineSplitFile=Integer 99"};
+        QTest::newRow("capture: the transport stream kept, with its split size")
+            << "capture" << QStringList{"HarvexEngineStreamType=2", "HarvexEngineSplitFile=650"}
+            << QStringList{}
+            << QStringList{"HarvexEngineStreamType=Integer 2", "HarvexEngineSplitFile=Integer 650"};
+        QTest::newRow("capture: the transport stream chosen instead of the program stream")
+            << "capture" << QStringList{"HarvexEngineStreamType=1", "HarvexEngineSplitFile=650"}
+            << QStringList{"optStreamingArt_2=1"}
+            << QStringList{"HarvexEngineStreamType=Integer 2"};
+        QTest::newRow("capture: the program stream chosen instead of the transport stream")
+            << "capture" << QStringList{"HarvexEngineStreamType=2", "HarvexEngineSplitFile=650"}
+            << QStringList{"optStreamingArt_0=1"}
+            << QStringList{"HarvexEngineStreamType=Integer 1"};
+        QTest::newRow("extensions: the transport stream's")
+            << "extensions" << QStringList{"FileExtTS=ts"} << QStringList{"txtTS= mts "}
+            << QStringList{"FileExtTS=Text mts"};
         QTest::newRow("capture: a stream type that selects neither is stored as 0")
             << "capture" << QStringList{"HarvexEngineStreamType=7", "HarvexEngineSplitFile=650"}
             << QStringList{}

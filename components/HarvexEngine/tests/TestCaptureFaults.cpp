@@ -151,6 +151,8 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly_data()
                                     << "";
     QTest::newRow("elementary streams") << QStringList{"--es", "Film.m2v,Film.m2a"} << "Film.m2v"
                                         << "Film.m2a";
+    QTest::newRow("transport stream") << QStringList{"--ts", "Film.ts"} << "Film[01].ts"
+                                      << "";
 }
 
 void TestCaptureFaults::fullDiskEndsTheFileCleanly()
@@ -191,7 +193,12 @@ void TestCaptureFaults::fullDiskEndsTheFileCleanly()
                                  .arg(bytes)
                                  .arg(files.join(','))),
              qPrintable(output));
-    if (failing.endsWith(".m2p")) {
+    if (failing.endsWith(".ts")) {
+        // Whole packets. (The B-pictures that lead an open GOP are kept as sent, and a decoder
+        // warns of them: no decoding test.)
+        QCOMPARE(size % 188, 0);
+        QCOMPARE(probe(run.path(failing)).codecs, (QStringList{"mpeg2video", "mp2"}));
+    } else if (goingOn.isEmpty()) {
         verifyPlays(run.path(failing)); // ends after a whole picture
     } else {
         verifyPlays(run.path(failing), {"mpeg2video"});
