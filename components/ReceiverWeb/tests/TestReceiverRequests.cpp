@@ -13,10 +13,10 @@ namespace {
 
 using Cancelled = ReceiverRequests::Cancelled;
 
-// A request that holds the worker until it is cancelled.
-bool waitUntilCancelled(const Cancelled& cancelled)
+// A request that holds the worker until it is cancelled or released.
+bool holdUntilCancelledOrReleased(const Cancelled& cancelled, const std::atomic_bool& released)
 {
-    while (!cancelled)
+    while (!cancelled && !released)
         QThread::yieldCurrentThread();
     return true;
 }
@@ -69,7 +69,7 @@ private slots:
     {
         QTest::addColumn<QString>("held");       // what the first request does
         QTest::addColumn<bool>("requesterGone"); // else the first request is cancelled
-        QTest::newRow("requester gone") << "answer" << true;
+        QTest::newRow("requester gone") << "wait" << true;
         QTest::newRow("cancelled while it waits") << "wait" << false;
         QTest::newRow("cancelled during a transfer") << "transfer" << false;
     }
@@ -88,16 +88,15 @@ private slots:
         QObject next;
         QStringList results;
         std::atomic_bool started(false);
+        std::atomic_bool released(false);
         ReceiverRequests& requests = ReceiverRequests::instance();
         const ReceiverRequests::Id first = requests.run<bool>(
             requester.get(),
-            [held, url, &started](const Cancelled& cancelled) {
+            [held, url, &started, &released](const Cancelled& cancelled) {
                 started = true;
-                if (held == "wait")
-                    return waitUntilCancelled(cancelled);
                 if (held == "transfer")
                     return transferred(url, cancelled);
-                return true;
+                return holdUntilCancelledOrReleased(cancelled, released);
             },
             [&results](bool) { results << "dropped"; });
         requests.run<bool>(
@@ -105,10 +104,12 @@ private slots:
         QTRY_VERIFY(started);
         QElapsedTimer clock;
         clock.start();
-        if (requesterGone)
+        if (requesterGone) {
             requester.reset();
-        else
+            released = true;
+        } else {
             requests.cancel(first);
+        }
         QTRY_COMPARE(results, QStringList{"next"});
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
     }
