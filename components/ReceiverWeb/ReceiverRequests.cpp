@@ -1,5 +1,7 @@
 #include "ReceiverRequests.h"
 
+#include "HttpGetter.h"
+
 #include <QCoreApplication>
 
 ReceiverRequests& ReceiverRequests::instance()
@@ -15,6 +17,9 @@ ReceiverRequests& ReceiverRequests::instance()
 
 ReceiverRequests::ReceiverRequests() : m_worker(std::make_unique<QObject>())
 {
+    // libcurl's global set-up belongs to the main thread: it is not thread-safe, and what it
+    // sets up for the thread that makes it would stay behind when the worker ends.
+    HttpGetter::instance();
     m_thread.setObjectName(QStringLiteral("ReceiverRequests"));
     m_worker->moveToThread(&m_thread);
     m_thread.start();
