@@ -6,6 +6,7 @@
 #include "ReceiverText.h"
 #include "ZedBasicObjects/ComError.h"
 #include "ZedBasicObjects/CreateObject.h"
+#include "components/ReceiverWeb/ReceiverRequests.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserNotifier.h"
 
@@ -22,6 +23,9 @@ clsTevoxEngine::clsTevoxEngine() = default;
 
 clsTevoxEngine::~clsTevoxEngine()
 {
+    ReceiverRequests& requests = ReceiverRequests::instance();
+    requests.cancel(m_connectRequest);
+    requests.cancel(m_epgRequest);
     sayFarewell();
     // A capture still held is released without Stop: the component finishes its files itself.
 }
@@ -107,6 +111,8 @@ void clsTevoxEngine::finishRecording()
 {
     if (!m_recording)
         return;
+    // An EPG text still on its way belongs to this recording, whose files are closed now.
+    ReceiverRequests::instance().cancel(std::exchange(m_epgRequest, 0));
     // Stop delivers the capture's last reports, its summary and figures last.
     m_recording->stop();
     setProblem(QString());

@@ -16,6 +16,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+namespace ReceiverQuestions {
+struct ConnectAnswers;
+}
 
 // The grab engine: connects to the receiver and runs one Recording at a time for the receiver's
 // record and stop commands, with the information tables the program shows, and reports its state.
@@ -46,9 +51,16 @@ public:
 
     bool Init(Bag oSettings);
     TevoxEngine10::ConnectionState ConnectionState() const { return m_connectionState; }
-    bool Connect();
-    // The receiver stopped answering between recordings: forgets what it reported and
-    // announces Disconnected.
+    // Asks the receiver on ReceiverRequests' worker and returns at once; a Connect still under
+    // way is dropped. The answers are taken in later, in the design's order: the information
+    // texts, the greeting's refusal, the clock, then Connected; or, when the receiver does not
+    // answer them all, its information cleared and Disconnected. An error ending the steps comes
+    // as ConnectFailed. A recording that started meanwhile keeps its Streaming and the clock.
+    void Connect();
+    // A Connect is under way.
+    bool isConnecting() const { return m_connectRequest != 0; }
+    // The receiver stopped answering: forgets what it reported and announces Disconnected (not
+    // over a running recording, whose stream tells its state).
     void ReceiverLost();
     // The receiver's record command, read into its programme for record().
     void GrabStart(const QString& sXMLData);
@@ -67,6 +79,10 @@ public:
 signals:
     // Delivered directly: the handler runs before the announcing operation goes on.
     void ConnectionStateChanged(int nConnectionState);
+    // A Connect began (true) or its answers have been taken in (false).
+    void ConnectingChanged(bool connecting);
+    // The error that ended a Connect's steps; what came before it stays.
+    void ConnectFailed(const QString& description);
     // What spoils the running recording, in short ("Aufnahme gestört: keine Daten vom
     // Receiver"); an empty text once it is over.
     void RecordingProblem(const QString& problem);
@@ -77,10 +93,11 @@ signals:
 private:
     void announce(TevoxEngine10::ConnectionState state);
     void requireInit() const;
-    QString receiverUrl(const QString& path) const;
-    QString getPage(const QString& path) const;
-    void showPopup(const QString& path);
-    QDateTime GetDBoxDateTime() const;
+    QString receiverAddress() const;
+    void finishConnect(const ReceiverQuestions::ConnectAnswers& answers,
+                       std::optional<long> syncTime);
+    void takeConnectAnswers(const ReceiverQuestions::ConnectAnswers& answers,
+                            std::optional<long> syncTime);
     void sayFarewell();
     QString grabFolder() const;
     Recording::Format captureFormat() const;
@@ -90,7 +107,10 @@ private:
     void publishProgramme(const Programme& programme);
     // The files this recording writes; kinds it does not write keep an earlier recording's.
     void publishFiles(const RecordingFiles& files);
-    void WriteEPGFile(const QString& epgId, const QString& path);
+    // Asks for the EPG text of the recording just started; its answer is written for that
+    // recording only.
+    void requestEpgText(const QString& epgId);
+    void WriteEPGFile(const QString& answer, const QString& path);
     // Stops the running capture, takes its last reports into the log and writes the log.
     void finishRecording();
     void writeLog(Recording& recording);
@@ -104,6 +124,8 @@ private:
     std::unique_ptr<Recording> m_recording;
     QList<TimedMessage> m_pendingMessages;
     QString m_problem;
+    quint64 m_connectRequest = 0;
+    quint64 m_epgRequest = 0;
 
     TevoxEngine10::ConnectionState m_connectionState{};
 };

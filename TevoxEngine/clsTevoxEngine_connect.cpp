@@ -1,80 +1,100 @@
 // Connecting to the receiver: probe, information texts, greeting, clock; the farewell at the end.
+// The requests run on ReceiverRequests' worker; their answers are taken in here, on the engine's
+// thread.
 #include "TevoxSettings.h"
 #include "clsTevoxEngine.h"
 
 #include "ReceiverDateTime.h"
+#include "ReceiverQuestions.h"
 #include "ReceiverText.h"
 #include "ZedBasicObjects/ComError.h"
 #include "ZedBasicObjects/Variant.h"
 #include "basTevoxEngineFunctions.h"
-#include "components/ReceiverWeb/HostProbe.h"
-#include "components/ReceiverWeb/HttpGetter.h"
+#include "components/ReceiverWeb/ReceiverRequests.h"
+
+#include <QScopeGuard>
 
 using namespace TevoxEngine10;
+using ReceiverQuestions::ConnectAnswers;
 
 namespace {
 
-QString greetingPath(const QString& httpdVersion)
+QDateTime receiverClock(const ConnectAnswers& answers)
 {
-    if (httpdVersion == "1")
-        return QStringLiteral("/control/popup=Streamingserver bereit!");
-    // "3": every server since 2004 still takes the message call of "2".
-    if (httpdVersion == "2" || httpdVersion == "3")
-        return QStringLiteral("/control/message?popup=Streamingserver bereit!");
-    return {};
-}
-
-QString farewellPath(const QString& httpdVersion)
-{
-    if (httpdVersion == "1")
-        return QStringLiteral("/control/popup=Streamingserver wurde beendet!");
-    if (httpdVersion == "2" || httpdVersion == "3")
-        return QStringLiteral("/control/message?popup=Streamingserver beendet!");
-    return {};
+    const auto value = ReceiverDateTime::parse(answers.dateText, answers.timeText);
+    if (!value) {
+        const QString joined =
+            ReceiverText::oneLine(answers.dateText.trimmed() + " " + answers.timeText.trimmed());
+        throw ComError(TypeMismatch,
+                       QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(joined));
+    }
+    return *value;
 }
 
 } // namespace
 
-QString clsTevoxEngine::receiverUrl(const QString& path) const
+QString clsTevoxEngine::receiverAddress() const
 {
-    return "http://" + m_settings->sItem(settingName(Setting::DBoxIPAdress)) + path;
+    return m_settings->sItem(settingName(Setting::DBoxIPAdress));
 }
 
-QString clsTevoxEngine::getPage(const QString& path) const
-{
-    return HttpGetter::instance().GetPage(receiverUrl(path));
-}
-
-bool clsTevoxEngine::Connect()
+void clsTevoxEngine::Connect()
 {
     requireInit();
-    const bool answered =
-        HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress))) &&
-        !getPage("/control/info").isEmpty();
-    if (!answered) {
-        ReceiverLost();
-        return false;
+    const std::optional<long> syncTime =
+        Variant(m_settings->sItem(settingName(Setting::TevoxSyncTime))).toLong();
+    const ReceiverQuestions::ConnectQuestion question{receiverAddress(), syncTime == 1L};
+    ReceiverRequests& requests = ReceiverRequests::instance();
+    // The answers of an earlier address, or of an earlier moment, are stale now.
+    requests.cancel(m_connectRequest);
+    m_connectRequest = requests.run<ConnectAnswers>(
+        this,
+        [question](const ReceiverRequests::Cancelled& cancelled) {
+            return ReceiverQuestions::connect(question, cancelled);
+        },
+        [this, syncTime](const ConnectAnswers& answers) { finishConnect(answers, syncTime); });
+    emit ConnectingChanged(true);
+}
+
+void clsTevoxEngine::finishConnect(const ConnectAnswers& answers, std::optional<long> syncTime)
+{
+    m_connectRequest = 0;
+    const auto finished = qScopeGuard([this] { emit ConnectingChanged(false); });
+    try {
+        takeConnectAnswers(answers, syncTime);
+    } catch (const std::exception& error) {
+        emit ConnectFailed(errorDescription(error));
     }
+}
 
-    m_receiverTable->setSItem(tableKey(Info), getPage("/control/info"));
-    m_receiverTable->setSItem(tableKey(Version), getPage("/control/info?version"));
-    m_receiverTable->setSItem(tableKey(Settings), getPage("/control/info?settings"));
-    m_receiverTable->setSItem(tableKey(httpdversion), getPage("/control/info?httpdversion"));
-
-    const QString greeting = greetingPath(m_receiverTable->sItem(tableKey(httpdversion)));
-    if (!greeting.isEmpty())
-        showPopup(greeting);
-
-    const auto syncTime = Variant(m_settings->sItem(settingName(Setting::TevoxSyncTime))).toLong();
+// A receiver that did not answer all four information queries (off, refusing, timing out, no
+// receiver at that address) is not there: nothing of an earlier one stays. An error after them
+// keeps what was done before it and announces nothing.
+void clsTevoxEngine::takeConnectAnswers(const ConnectAnswers& answers, std::optional<long> syncTime)
+{
+    if (answers.info.size() != 4) {
+        ReceiverLost();
+        if (answers.error)
+            throw *answers.error;
+        return;
+    }
+    for (int member : {Info, Version, Settings, httpdversion})
+        m_receiverTable->setSItem(tableKey(member), answers.info.at(member - Info));
+    if (!answers.greetingRefusal.isEmpty())
+        OnMessage(QStringLiteral("Meldung auf dem Receiver nicht angezeigt: %1")
+                      .arg(answers.greetingRefusal));
+    if (answers.error)
+        throw *answers.error;
     if (!syncTime)
         throw ComError(TypeMismatch,
                        QStringLiteral("Typen unverträglich: TevoxSyncTime ist keine Zahl"));
-    if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(GetDBoxDateTime()))
+    // A recording that started meanwhile keeps its state, and its clock.
+    if (m_recording)
+        return;
+    if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(receiverClock(answers)))
         OnMessage(QStringLiteral(
             "Die Uhrzeit des PCs konnte nicht gestellt werden (keine Berechtigung)."));
-
     announce(Connected);
-    return true;
 }
 
 void clsTevoxEngine::ReceiverLost()
@@ -83,46 +103,20 @@ void clsTevoxEngine::ReceiverLost()
     // Without its texts the farewell is not sent to a receiver that is gone.
     for (int member : {Info, Version, Settings, httpdversion})
         m_receiverTable->setSItem(tableKey(member), QString());
-    announce(Disconnected);
+    if (!m_recording)
+        announce(Disconnected);
 }
 
-// The greeting and the farewell are courtesy: a server without the popup page (404; 501 from
-// yhttpd) has answered everything else, so that is noted and the work goes on.
-void clsTevoxEngine::showPopup(const QString& path)
-{
-    try {
-        getPage(path);
-    } catch (const HttpStatusError& error) {
-        if (error.status() != 404 && error.status() != 501)
-            throw;
-        OnMessage(QStringLiteral("Meldung auf dem Receiver nicht angezeigt: %1")
-                      .arg(error.description()));
-    }
-}
-
-QDateTime clsTevoxEngine::GetDBoxDateTime() const
-{
-    const QString timeText = getPage("/control/gettime");
-    const QString dateText = getPage("/control/getdate");
-    const auto value = ReceiverDateTime::parse(dateText, timeText);
-    if (!value) {
-        const QString joined = ReceiverText::oneLine(dateText.trimmed() + " " + timeText.trimmed());
-        throw ComError(TypeMismatch,
-                       QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(joined));
-    }
-    return *value;
-}
-
+// Made after the engine has gone: the requests' end waits for it.
 void clsTevoxEngine::sayFarewell()
 {
     if (!m_receiverTable || !m_settings)
         return;
-    const QString farewell = farewellPath(m_receiverTable->sItem(tableKey(httpdversion)));
-    if (farewell.isEmpty())
+    const QString version = m_receiverTable->sItem(tableKey(httpdversion));
+    if (!ReceiverQuestions::hasFarewell(version))
         return;
-    try {
-        showPopup(farewell);
-    } catch (const ComError&) {
-        // The engine ends anyway; nobody is left to tell.
-    }
+    ReceiverRequests::instance().post(
+        [address = receiverAddress(), version](const ReceiverRequests::Cancelled&) {
+            ReceiverQuestions::sayFarewell(address, version);
+        });
 }

@@ -5,16 +5,17 @@
 
 #include "NewTextFile.h"
 #include "ReceiverCommand.h"
+#include "ReceiverQuestions.h"
 #include "ReceiverText.h"
 #include "RecordingNames.h"
 #include "ZedBasicObjects/ComError.h"
 #include "components/HarvexEngine/CaptureRequest.h"
+#include "components/ReceiverWeb/ReceiverRequests.h"
 #include "platform/NewFiles.h"
 #include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <cerrno>
 
@@ -159,7 +160,7 @@ void clsTevoxEngine::startRecording(const Programme& programme, const QString& f
     recording->start(m_settings->sItem(settingName(Setting::DBoxIPAdress)), format,
                      m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)));
     m_recording = std::move(recording);
-    WriteEPGFile(programme.epgId, m_recording->files().epg);
+    requestEpgText(programme.epgId);
 }
 
 void clsTevoxEngine::publishProgramme(const Programme& programme)
@@ -183,18 +184,26 @@ void clsTevoxEngine::publishFiles(const RecordingFiles& files)
             m_fileTable->setSItem(tableKey(member), *path);
 }
 
-void clsTevoxEngine::WriteEPGFile(const QString& epgId, const QString& path)
+void clsTevoxEngine::requestEpgText(const QString& epgId)
 {
-    QString answer;
-    try {
-        answer =
-            getPage("/control/epg?eventid=" + QString::fromLatin1(QUrl::toPercentEncoding(epgId)));
-    } catch (const ComError& error) {
-        // The recording matters more than its description.
-        OnMessage(
-            QStringLiteral("EPG-Daten konnten nicht geholt werden: %1").arg(error.description()));
-        return;
-    }
+    m_epgRequest = ReceiverRequests::instance().run<ReceiverQuestions::Answer>(
+        this,
+        [address = receiverAddress(), epgId](const ReceiverRequests::Cancelled& cancelled) {
+            return ReceiverQuestions::epg(address, epgId, cancelled);
+        },
+        [this](const ReceiverQuestions::Answer& answer) {
+            m_epgRequest = 0;
+            // The recording matters more than its description.
+            if (answer.error)
+                OnMessage(QStringLiteral("EPG-Daten konnten nicht geholt werden: %1")
+                              .arg(answer.error->description()));
+            else
+                WriteEPGFile(answer.body, m_recording->files().epg);
+        });
+}
+
+void clsTevoxEngine::WriteEPGFile(const QString& answer, const QString& path)
+{
     if (m_settings->nItem(settingName(Setting::TevoxGrabEPG)) != 1)
         return;
     const qsizetype first = answer.indexOf('\n');

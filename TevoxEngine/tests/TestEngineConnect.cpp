@@ -5,6 +5,7 @@
 #include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <clocale>
@@ -22,6 +23,19 @@ std::shared_ptr<clsZedParameterBag> settingsFor(const DboxSimProcess& receiver,
     bag->setSItem("DBoxIPAdress", receiver.receiverAddress());
     bag->setSItem("TevoxSyncTime", syncTime);
     return bag;
+}
+
+// Connects and waits until the engine has taken in the receiver's answers; the error that ended
+// the steps, if any.
+std::optional<QString> connectAndWait(clsTevoxEngine& engine)
+{
+    QSignalSpy failed(&engine, &clsTevoxEngine::ConnectFailed);
+    engine.Connect();
+    if (!QTest::qWaitFor([&] { return !engine.isConnecting(); }, 30000))
+        return QStringLiteral("still connecting after 30 s");
+    if (failed.isEmpty())
+        return std::nullopt;
+    return failed[0][0].toString();
 }
 
 QStringList infoEntries(clsTevoxEngine& engine)
@@ -56,7 +70,7 @@ private slots:
         engine.Init(settingsFor(receiver, "1"));
         engine.dBoxInfo()->setSItem("4", "2");
         QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
-        QVERIFY(!engine.Connect());
+        QCOMPARE(connectAndWait(engine), std::nullopt);
         QCOMPARE(states.size(), 1);
         QCOMPARE(states[0][0].toInt(), int(Disconnected));
         QCOMPARE(infoEntries(engine), QStringList(4));
@@ -108,7 +122,7 @@ private slots:
             clsTevoxEngine engine;
             engine.Init(settingsFor(receiver, "0"));
             QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
-            QVERIFY(engine.Connect());
+            QCOMPARE(connectAndWait(engine), std::nullopt);
             QCOMPARE(states.size(), 1);
             QCOMPARE(engine.ConnectionState(), Connected);
             QCOMPARE(engine.dBoxInfo()->sItem("4"), version);
@@ -129,7 +143,10 @@ private slots:
                          qPrintable(lines));
             }
         }
-        QCOMPARE(receiver.takeRequests(), QStringList{farewell});
+        // Said on the requests' worker after the engine has gone.
+        QStringList afterwards;
+        QTRY_VERIFY((afterwards += receiver.takeRequests()).contains(farewell));
+        QCOMPARE(afterwards, QStringList{farewell});
     }
 
     // The receiver's clock is read alike in every locale, also in the bare one a service gets.
@@ -155,9 +172,10 @@ private slots:
         engine.Init(settingsFor(receiver, qPrintable(syncTime)));
         const QByteArray previous = std::setlocale(LC_ALL, nullptr);
         QVERIFY(std::setlocale(LC_ALL, locale.constData()));
-        const bool connected = engine.Connect();
+        const std::optional<QString> error = connectAndWait(engine);
         std::setlocale(LC_ALL, previous.constData());
-        QVERIFY(connected);
+        QCOMPARE(error, std::nullopt);
+        QCOMPARE(engine.ConnectionState(), Connected);
         QCOMPARE(*m_clock, expected);
         const QStringList requests = receiver.takeRequests();
         QCOMPARE(requests.contains("/control/gettime"), expected.isValid());
@@ -171,7 +189,8 @@ private slots:
         QVERIFY(receiver.start());
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, "1"));
-        QVERIFY(engine.Connect());
+        QCOMPARE(connectAndWait(engine), std::nullopt);
+        QCOMPARE(engine.ConnectionState(), Connected);
         QVERIFY(m_clock->isValid());
         QVERIFY(engine.Messages().contains("Uhrzeit"));
     }
@@ -183,7 +202,8 @@ private slots:
         clsTevoxEngine engine;
         engine.Init(settingsFor(receiver, "kaputt"));
         QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
-        QVERIFY_THROWS_EXCEPTION(ComError, engine.Connect());
+        const std::optional<QString> error = connectAndWait(engine);
+        QVERIFY(error && error->contains("TevoxSyncTime"));
         QCOMPARE(states.size(), 0);
         QCOMPARE(engine.ConnectionState(), Disconnected);
         QCOMPARE(engine.dBoxInfo()->sItem("4"), "2");
@@ -198,18 +218,71 @@ private slots:
         {
             clsTevoxEngine engine;
             engine.Init(settings);
-            QVERIFY(engine.Connect());
+            QCOMPARE(connectAndWait(engine), std::nullopt);
             QCOMPARE(engine.dBoxInfo()->sItem("4"), "1");
 
             // A failed Connect after a good one clears the version: no farewell at the end.
             // Nothing listens on port 1 there.
             settings->setSItem("DBoxIPAdress",
                                receiver.receiverAddress().section(':', 0, 0) + ":1");
-            QVERIFY(!engine.Connect());
+            QCOMPARE(connectAndWait(engine), std::nullopt);
+            QCOMPARE(engine.ConnectionState(), Disconnected);
             QCOMPARE(engine.dBoxInfo()->sItem("4"), QString());
             receiver.takeRequests();
         }
         QCOMPARE(receiver.takeRequests(), QStringList());
+    }
+
+    // A Connect to an address where no receiver answers leaves nothing of the last receiver:
+    // neither answers still under way (the worker asks one after the other, so they have ended
+    // when the new ones arrive) nor answers taken in before.
+    void anAddressWithoutReceiverLeavesNothingOfTheLast_data()
+    {
+        QTest::addColumn<QStringList>("options"); // the last receiver's
+        QTest::addColumn<bool>("lastAnswered");   // its answers were taken in before
+        QTest::addColumn<bool>("silent"); // the new address takes connections and says nothing
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refusing, the last still asked")
+            << QStringList{"--http-delay", "1000", "--httpdversion", "2"} << false << false << "";
+        QTest::newRow("silent, the last connected")
+            << QStringList{"--httpdversion", "2"} << true << true
+            << QString::fromUtf8("Zeitüberschreitung");
+    }
+    void anAddressWithoutReceiverLeavesNothingOfTheLast()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, lastAnswered);
+        QFETCH(bool, silent);
+        QFETCH(QString, error);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
+        QVERIFY(receiver.start(options));
+        auto settings = settingsFor(receiver, "0");
+        clsTevoxEngine engine;
+        engine.Init(settings);
+        if (lastAnswered) {
+            QCOMPARE(connectAndWait(engine), std::nullopt);
+            QCOMPARE(engine.dBoxInfo()->sItem("4"), "2");
+        } else {
+            engine.Connect();
+            QStringList asked;
+            QTRY_VERIFY((asked += receiver.takeRequests()).contains("/control/info"));
+        }
+        receiver.takeRequests();
+
+        const QString newAddress = freeLoopbackAddress({HttpPort});
+        QTcpServer silentServer;
+        if (silent)
+            QVERIFY(silentServer.listen(QHostAddress(newAddress), HttpPort));
+        settings->setSItem("DBoxIPAdress",
+                           QStringLiteral("%1:%2").arg(newAddress).arg(silent ? HttpPort : 1));
+        QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+        const std::optional<QString> failure = connectAndWait(engine);
+        QVERIFY2(error.isEmpty() ? !failure : failure && failure->contains(error),
+                 qPrintable(failure.value_or("no error")));
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states[0][0].toInt(), int(Disconnected));
+        QCOMPARE(infoEntries(engine), QStringList(4));
+        QVERIFY(receiver.takeRequests().filter("popup").isEmpty());
     }
 
 private:

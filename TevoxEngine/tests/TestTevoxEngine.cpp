@@ -132,7 +132,10 @@ private slots:
         QVERIFY(files->sItem("5").startsWith(grab.path() + "/Tagesschau (Das Erste) ("));
         QVERIFY(files->sItem("5").endsWith(").txt"));
         QVERIFY(files->sItem("4").endsWith(").log"));
-        QVERIFY2(engine.Messages().contains("EPG"), "the failed EPG request is reported");
+        // The EPG text is asked for after the start, on the requests' worker.
+        QString messages;
+        QTRY_VERIFY2((messages += engine.Messages()).contains("EPG"),
+                     "the failed EPG request is reported");
         QVERIFY(!QFile::exists(files->sItem("5")));
     }
 
@@ -309,7 +312,9 @@ private slots:
         engine.GrabStart(recordCommand);
         QVERIFY(receiver.request().startsWith("GET /control/epg?eventid=309903955495366031 "));
         // The capture, missing its stream, reports on its own.
-        const QStringList lines = engine.Messages().split("\r\n").filter("EPG");
+        QString messages;
+        QTRY_VERIFY((messages += engine.Messages()).contains("EPG"));
+        const QStringList lines = messages.split("\r\n").filter("EPG");
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().endsWith(" " + message), qPrintable(lines.first()));
         QCOMPARE(QDir(grab.path()).entryList({"*.txt"}, QDir::Files), QStringList());

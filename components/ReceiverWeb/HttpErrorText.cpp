@@ -26,6 +26,8 @@ QString transferText(CURLcode result)
         return QStringLiteral("Antwort unvollständig");
     case CURLE_WEIRD_SERVER_REPLY:
         return QStringLiteral("unverständliche Antwort");
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("nicht mehr gebraucht");
     default:
         return QStringLiteral("Anfrage gescheitert");
     }

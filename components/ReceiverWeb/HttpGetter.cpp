@@ -37,6 +37,12 @@ size_t appendToBody(char* data, size_t size, size_t count, void* userData)
     return length;
 }
 
+// libcurl asks this while it waits (about once a second) and ends the transfer on non-zero.
+int abortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool*>(cancelled)->load() ? 1 : 0;
+}
+
 // Old nhttpd answers a request it cannot serve (an unknown EPG event) by falling through into a
 // second answer: its header arrives at the start of the body. The body is what follows it.
 QByteArray withoutRepeatedHeader(const QByteArray& body)
@@ -66,7 +72,8 @@ HttpGetter::~HttpGetter()
     curl_global_cleanup();
 }
 
-QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
+QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs,
+                            const std::atomic_bool* cancelled)
 {
     const QByteArray escapedUrl = escapeUrl(url);
     CurlEasy curl(curl_easy_init());
@@ -89,6 +96,11 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs)
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    if (cancelled) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortWhenCancelled);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, cancelled);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode result = curl_easy_perform(handle);
     if (body.tooLarge) {

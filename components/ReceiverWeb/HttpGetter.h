@@ -6,10 +6,12 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 // Fetches pages from the receiver's HTTP control interface. Calls block until the answer is
-// complete or a time-out ends them; the receiver is on the local network, so they are short.
+// complete, a time-out ends them or they are cancelled: they are made on ReceiverRequests'
+// worker, never on the UI thread.
 class RECEIVERWEB_EXPORT HttpGetter
 {
 public:
@@ -34,8 +36,10 @@ public:
     // at the start of the body (old firmware's answer to an unknown EPG event) is dropped with
     // the first; a receiver that
     // closes without sending a byte gives an empty text. `timeoutMs` bounds the whole request;
-    // 0 (or less) means DefaultRequestTimeoutMs. Throws ComError when the request fails.
-    QString GetPage(const QString& url, std::int32_t timeoutMs = 0);
+    // 0 (or less) means DefaultRequestTimeoutMs. Setting `cancelled` ends the request within about
+    // a second. Throws ComError when the request fails or is cancelled.
+    QString GetPage(const QString& url, std::int32_t timeoutMs = 0,
+                    const std::atomic_bool* cancelled = nullptr);
 
     HttpGetter(const HttpGetter&) = delete;
     HttpGetter& operator=(const HttpGetter&) = delete;

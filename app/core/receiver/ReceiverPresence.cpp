@@ -1,6 +1,8 @@
 #include "ReceiverPresence.h"
 
 #include "TevoxEngine/TevoxEngineTypes.h"
+#include "components/ReceiverWeb/HostProbe.h"
+#include "components/ReceiverWeb/ReceiverRequests.h"
 
 using namespace TevoxEngine10;
 
@@ -22,6 +24,7 @@ void ReceiverPresence::followState(int connectionState)
 {
     m_state = connectionState;
     m_misses = 0;
+    dropProbe();
     if (connectionState == Disconnected)
         m_timer.start(m_awayMs);
     else if (connectionState == Connected)
@@ -33,11 +36,32 @@ void ReceiverPresence::followState(int connectionState)
 void ReceiverPresence::stop()
 {
     m_timer.stop();
+    dropProbe();
+}
+
+void ReceiverPresence::dropProbe()
+{
+    ReceiverRequests::instance().cancel(std::exchange(m_probe, 0));
 }
 
 void ReceiverPresence::probe()
 {
-    const bool answered = m_steps.answers();
+    // A receiver slower than the interval is asked once at a time.
+    if (m_probe != 0)
+        return;
+    m_probe = ReceiverRequests::instance().run<bool>(
+        this,
+        [address = m_steps.address()](const ReceiverRequests::Cancelled&) {
+            return HostProbe::instance().IsReachable(address);
+        },
+        [this](bool answered) {
+            m_probe = 0;
+            probed(answered);
+        });
+}
+
+void ReceiverPresence::probed(bool answered)
+{
     if (m_state == Disconnected) {
         if (answered)
             m_steps.connect();

@@ -8,7 +8,8 @@
 // Watches between recordings whether the receiver answers: while it is away, it is probed every
 // 30 s and connected to once it answers; while connected, it is probed every 60 s and counts as
 // gone after two probes without an answer. A recording is never probed: its stream shows its
-// health.
+// health. Probes run on ReceiverRequests' worker; an answer that comes after the state changed
+// is dropped.
 class ReceiverPresence : public QObject
 {
     Q_OBJECT
@@ -20,9 +21,9 @@ public:
 
     struct Steps
     {
-        std::function<bool()> answers; // the probe
-        std::function<void()> connect; // the receiver answered while away
-        std::function<void()> lost;    // it stopped answering while connected
+        std::function<QString()> address; // where the receiver is now, as DBoxIPAdress says
+        std::function<void()> connect;    // the receiver answered while away
+        std::function<void()> lost;       // it stopped answering while connected
     };
 
     explicit ReceiverPresence(Steps steps, QObject* parent = nullptr);
@@ -35,6 +36,8 @@ public:
 
 private:
     void probe();
+    void probed(bool answered);
+    void dropProbe();
 
     Steps m_steps;
     QTimer m_timer;
@@ -42,4 +45,5 @@ private:
     int m_connectedMs = ConnectedProbeMs;
     int m_state = 0;
     int m_misses = 0;
+    quint64 m_probe = 0;
 };

@@ -5,7 +5,6 @@
 #include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
 #include "components/HarvexEngine/HarvexCapture.h"
-#include "components/ReceiverWeb/HostProbe.h"
 
 #include <QFileInfo>
 
@@ -15,8 +14,8 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
                                  Registry& registry, QObject* parent)
     : QObject(parent), m_settings(settings), m_registry(registry), m_display(settings, view),
       m_engine(std::make_shared<clsTevoxEngine>()), m_listener(settings, *m_engine, m_display),
-      m_presence({[this] { return receiverAnswers(); }, [this] { connectReceiver(); },
-                  [this] { loseReceiver(); }}),
+      m_presence({[this] { return m_settings->sItem(settingName(Setting::DBoxIPAdress)); },
+                  [this] { connectReceiver(); }, [this] { loseReceiver(); }}),
       m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
       m_recent(RecentRecordings::fileFor(registry.filePath())), m_afterRecording(m_display)
 {
@@ -37,6 +36,8 @@ void RecordingServer::createEngine()
     connect(engine, &clsTevoxEngine::ConnectionStateChanged, &m_freeSpace,
             &FreeSpaceWatch::followState, Qt::DirectConnection);
     connect(engine, &clsTevoxEngine::RecordingFinished, this, &RecordingServer::recordingFinished,
+            Qt::DirectConnection);
+    connect(engine, &clsTevoxEngine::ConnectFailed, this, &RecordingServer::connectFailed,
             Qt::DirectConnection);
     m_display.setEngine(m_engine);
     m_listener.guarded([&] { engine->Init(m_settings); });
@@ -112,22 +113,23 @@ qint64 RecordingServer::recordedBytes() const
     return bytes;
 }
 
-bool RecordingServer::receiverAnswers() const
-{
-    return HostProbe::instance().IsReachable(m_settings->sItem(settingName(Setting::DBoxIPAdress)));
-}
-
-// A Connect that fails with an error announces nothing: the watch then tries again as for a
-// receiver that is away, so one still booting at start-up is found once it answers.
 void RecordingServer::connectEngine()
 {
-    if (m_listener.guarded([this] { m_engine->Connect(); }))
-        m_presence.followState(m_engine->ConnectionState());
+    m_listener.guarded([this] { m_engine->Connect(); });
 }
 
+// The watch goes on as for the state the engine is in, so a receiver still booting at start-up
+// is found once it answers.
+void RecordingServer::connectFailed(const QString& description)
+{
+    m_display.showMessageLine(description);
+    m_presence.followState(m_engine->ConnectionState());
+}
+
+// A Connect already under way (from the settings window) is not started again.
 void RecordingServer::connectReceiver()
 {
-    if (!m_listener.handling() && m_engine)
+    if (!m_listener.handling() && m_engine && !m_engine->isConnecting())
         connectEngine();
 }
 

@@ -62,8 +62,8 @@ private:
     void startEncoderChain(const RecordingResult& result);
     void release();
     qint64 recordedBytes() const;
-    bool receiverAnswers() const;
     void connectEngine();
+    void connectFailed(const QString& description);
     // The presence probe's steps; a command in hand goes first.
     void connectReceiver();
     void loseReceiver();

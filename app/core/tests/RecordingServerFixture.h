@@ -7,6 +7,7 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -26,10 +27,16 @@ struct RecordingServerFixture
     {
     }
     // A receiver whose HTTP port is closed (no simulator serves it) fails to connect at once;
-    // recording goes on without a stream.
+    // recording goes on without a stream. Unless told not to wait, the first Connect's answers
+    // have been taken in when the fixture is made.
+    enum class Start
+    {
+        Connected,
+        Connecting
+    };
     explicit RecordingServerFixture(const QString& receiverAddress,
                                     quint16 commandPort = freePort(),
-                                    const QString& streamType = "1")
+                                    const QString& streamType = "1", Start start = Start::Connected)
         : port(commandPort), registry(grab.filePath("registry.ini")),
           settings(std::make_shared<clsZedParameterBag>()), server(settings, view, registry)
     {
@@ -44,6 +51,9 @@ struct RecordingServerFixture
         LoadSettings(*settings, registry);
         server.createEngine();
         server.startListening();
+        if (start == Start::Connected &&
+            !QTest::qWaitFor([this] { return !server.engine()->isConnecting(); }, 30000))
+            QTest::qFail("the first Connect did not end", __FILE__, __LINE__);
     }
     ~RecordingServerFixture() { server.unload(); }
 

@@ -11,6 +11,7 @@
 #include "tools/dboxsim/support/DboxSimProcess.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -325,6 +326,37 @@ private slots:
         }
         if (slowReceiver)
             QVERIFY(!receiver.takeRequests().filter("/control/epg").isEmpty());
+    }
+
+    // A receiver that answers its web pages after 3 s: its record command, sent while Tevox is
+    // still connecting, starts the capture at once, and the Connect that ends later leaves the
+    // recording its Streaming.
+    void recordCommandDuringASlowConnect()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({8080, 31339}), 8080);
+        QVERIFY2(receiver.start({"--stream", "--http-delay", "3000", "--httpdversion", "2"}),
+                 qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver.receiverAddress(), freePort(), "1",
+                                 RecordingServerFixture::Start::Connecting);
+        const auto engine = f.server.engine();
+        QVERIFY(engine->isConnecting());
+        QElapsedTimer sinceCommand;
+        sinceCommand.start();
+        QVERIFY2(receiver.command("record --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine->ConnectionState(), TevoxEngine10::Streaming, 5000);
+        QVERIFY2(sinceCommand.elapsed() < 500,
+                 qPrintable(QString("%1 ms").arg(sinceCommand.elapsed())));
+        QVERIFY(engine->isConnecting());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->isConnecting(), 60000);
+        QVERIFY(!engine->dBoxInfo()->sItem("1").isEmpty());
+        QCOMPARE(f.pictures(), QStringList{"Streaming"});
+        const QString part = HarvexCapture::partPath(engine->FileSystemInfo()->sItem("1"), 1);
+        QVERIFY(QFileInfo(part).size() > 0);
+        QVERIFY2(receiver.command("stop --recorder " + f.recorder()),
+                 qPrintable(receiver.errorString()));
+        QTRY_COMPARE(f.pictures(), QStringList({"Streaming", "Connected"}));
     }
 
     // A handler that shows a blocking box runs an event loop: no other command may start in it,

@@ -84,8 +84,16 @@ void DBoxSettingsPage::settleAddress()
     emit addressSettled();
 }
 
+void DBoxSettingsPage::showConnecting(const QString& address)
+{
+    m_ui->tvDBoxInfo->clear();
+    m_ui->lblConnecting->setText(QStringLiteral("verbinde mit %1 …").arg(address));
+    m_ui->lblConnecting->show();
+}
+
 void DBoxSettingsPage::FillDBoxInfo(const clsZedParameterBag& dBoxInfo)
 {
+    m_ui->lblConnecting->hide();
     QTreeWidget* tree = m_ui->tvDBoxInfo;
     tree->clear();
     // Only the first answer decides whether the receiver said anything.

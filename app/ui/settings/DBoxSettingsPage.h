@@ -36,6 +36,8 @@ public:
     void settleAddress();
     // Rebuilds tvDBoxInfo from the engine's dBoxInfo table.
     void FillDBoxInfo(const clsZedParameterBag& dBoxInfo);
+    // While the receiver at `address` is asked: no information yet, "verbinde mit …" instead.
+    void showConnecting(const QString& address);
 
 signals:
     // Every change of txtdBoxIPAdress, trimmed.

@@ -16,10 +16,8 @@
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
@@ -70,6 +68,10 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
         connectEngine();
         FillDBoxInfo();
     });
+    // The receiver's answers come later: the page follows them.
+    if (const std::shared_ptr<clsTevoxEngine> engine = m_server.engine())
+        connect(engine.get(), &clsTevoxEngine::ConnectingChanged, this,
+                &frmTevoxSetup::FillDBoxInfo);
 
     FillPageTree();
     connect(m_ui->tvTreeView, &QTreeWidget::currentItemChanged, this,
@@ -206,7 +208,10 @@ void frmTevoxSetup::PreparePage(const QString& tag)
 void frmTevoxSetup::FillDBoxInfo()
 {
     const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
-    m_dBoxPage->FillDBoxInfo(engine ? *engine->dBoxInfo() : clsZedParameterBag());
+    if (engine && engine->isConnecting())
+        m_dBoxPage->showConnecting(bagText(*m_settings, Setting::DBoxIPAdress));
+    else
+        m_dBoxPage->FillDBoxInfo(engine ? *engine->dBoxInfo() : clsZedParameterBag());
 }
 
 // In the order of the opening steps: the address connects, the program paths and the stored
@@ -231,8 +236,6 @@ void frmTevoxSetup::connectEngine()
     const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
     if (!engine || engine->ConnectionState() == TevoxEngine10::Streaming)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         engine->Connect();
     } catch (const std::exception& error) {

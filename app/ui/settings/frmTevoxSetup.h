@@ -46,6 +46,7 @@ private:
     // Through its node when the tree has one.
     void bringForward(QWidget* page);
     void PreparePage(const QString& tag);
+    // The engine's dBoxInfo, or "verbinde mit …" while it asks the receiver.
     void FillDBoxInfo();
     void loadPages();
     // The engine asks the receiver again; not while it records, which would end its state.

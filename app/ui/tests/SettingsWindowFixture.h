@@ -11,9 +11,9 @@
 #include "tools/dboxsim/support/FreeLoopback.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 // Remembers every message instead of showing it.
@@ -32,7 +32,7 @@ private:
 
 // A private registry with stored settings, the recording server with its engine, and the settings
 // window opened on them. The receiver address answers nowhere: a connection attempt is refused
-// at once and announced as Disconnected, so the spy counts attempts.
+// at once and announced as Disconnected. `connects` counts the attempts as they start.
 struct SettingsWindowFixture
 {
     SettingsWindowFixture()
@@ -76,16 +76,31 @@ struct SettingsWindowFixture
 
     QString registryFile() const { return work.filePath("registry.ini"); }
 
-    frmTevoxSetup& open()
+    // Unless told not to wait, the receiver's answers to the opening's Connect have been taken
+    // in when it returns.
+    enum class Answers
+    {
+        Taken,
+        Pending
+    };
+    frmTevoxSetup& open(Answers answers = Answers::Taken)
     {
         LoadSettings(*settings, registry);
         server = std::make_unique<RecordingServer>(settings, view, registry);
         server->createEngine();
-        connects = std::make_unique<QSignalSpy>(server->engine().get(),
-                                                &clsTevoxEngine::ConnectionStateChanged);
+        QObject::connect(server->engine().get(), &clsTevoxEngine::ConnectingChanged,
+                         [this](bool starting) { connects += starting ? 1 : 0; });
         window = std::make_unique<frmTevoxSetup>(settings, *server, nullptr, registry);
         window->show();
+        if (answers == Answers::Taken)
+            waitForAnswers();
         return *window;
+    }
+
+    void waitForAnswers() const
+    {
+        if (!QTest::qWaitFor([this] { return !server->engine()->isConnecting(); }, 30000))
+            QTest::qFail("the Connect did not end", __FILE__, __LINE__);
     }
 
     template <class Control> Control* find(const char* name) const
@@ -121,7 +136,7 @@ struct SettingsWindowFixture
     std::shared_ptr<clsZedParameterBag> settings = std::make_shared<clsZedParameterBag>();
     FakeStatusView view;
     std::unique_ptr<RecordingServer> server;
-    std::unique_ptr<QSignalSpy> connects;
+    int connects = 0;
     std::unique_ptr<frmTevoxSetup> window;
     QStringList messages;
 };

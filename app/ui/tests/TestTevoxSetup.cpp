@@ -2,12 +2,15 @@
 #include "SettingsWindowFixture.h"
 #include "ZedButtonControl/ZedButton.h"
 #include "app/core/settings/PageTreeSeed.h"
+#include "tools/dboxsim/support/DboxSimProcess.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -31,6 +34,12 @@ QStringList nodes(const QTreeWidgetItem* parent, const QString& indent = QString
         lines += nodes(node, indent + "  ");
     }
     return lines;
+}
+
+void storeAddress(SettingsWindowFixture& fixture, const QString& address)
+{
+    fixture.registry.WriteRegistryValue(RegistryRoot::LocalMachine, "Software\\Tevox\\",
+                                        "DBoxIPAdress", address, true);
 }
 
 QString storedText(const Registry& registry, const char* name)
@@ -121,6 +130,72 @@ private slots:
         QCOMPARE(info->topLevelItem(0)->child(0)->child(0)->text(0), "Enigma");
     }
 
+    // A receiver that answers after 3 s holds nothing up: the window opens at once, its receiver
+    // page says whom it asks, and "Abbrechen" closes it at once.
+    void slowReceiverHoldsNothingUp()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({8080}), 8080);
+        QVERIFY2(receiver.start({"--http-delay", "3000"}), qPrintable(receiver.errorString()));
+        SettingsWindowFixture fixture;
+        seedPageTree(fixture.registry);
+        storeAddress(fixture, receiver.receiverAddress());
+        QElapsedTimer clock;
+        clock.start();
+        frmTevoxSetup& window = fixture.open(SettingsWindowFixture::Answers::Pending);
+        fixture.clickNode("10DBox");
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        const auto* connecting = fixture.find<QLabel>("lblConnecting");
+        QVERIFY(connecting->isVisible());
+        QCOMPARE(connecting->text(), "verbinde mit " + receiver.receiverAddress() + " …");
+        QCOMPARE(fixture.find<QTreeWidget>("tvDBoxInfo")->topLevelItemCount(), 0);
+
+        clock.restart();
+        fixture.find<ZedButton>("cmdCancel")->Click();
+        QVERIFY(!window.isVisible());
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+    }
+
+    // An address where no receiver answers leaves nothing of the last one: not its information
+    // on the page or in the engine, nor "verbunden mit" in the tray.
+    void anAddressWithoutReceiverClearsTheOldOne_data()
+    {
+        QTest::addColumn<bool>("silent"); // takes connections and never answers; else refuses
+        QTest::newRow("refusing") << false;
+        QTest::newRow("silent") << true;
+    }
+    void anAddressWithoutReceiverClearsTheOldOne()
+    {
+        QFETCH(bool, silent);
+        DboxSimProcess receiver(freeLoopbackAddress({8080}), 8080);
+        QVERIFY2(receiver.start(), qPrintable(receiver.errorString()));
+        SettingsWindowFixture fixture;
+        seedPageTree(fixture.registry);
+        storeAddress(fixture, receiver.receiverAddress());
+        fixture.open();
+        fixture.clickNode("10DBox");
+        auto* info = fixture.find<QTreeWidget>("tvDBoxInfo");
+        QCOMPARE(info->topLevelItemCount(), 1);
+        QCOMPARE(fixture.view.trayStates.last().second,
+                 "Tevox - verbunden mit " + receiver.receiverAddress());
+
+        const QString nobody = freeLoopbackAddress({8080});
+        QTcpServer quiet;
+        if (silent)
+            QVERIFY(quiet.listen(QHostAddress(nobody), 8080));
+        auto* address = fixture.find<QLineEdit>("txtdBoxIPAdress");
+        address->setText(nobody + (silent ? ":8080" : ":1"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QVERIFY(fixture.find<QLabel>("lblConnecting")->isVisible());
+        QCOMPARE(info->topLevelItemCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.server->engine()->isConnecting(), 15000);
+        QVERIFY(!fixture.find<QLabel>("lblConnecting")->isVisible());
+        QCOMPARE(info->topLevelItemCount(), 0);
+        for (const char* key : {"1", "2", "3", "4"})
+            QCOMPARE(fixture.server->engine()->dBoxInfo()->sItem(key), QString());
+        QCOMPARE(fixture.view.trayStates.last().second,
+                 "Tevox - DBox konnte nicht erreicht werden.");
+    }
+
     void openingFillsThePages_data()
     {
         QTest::addColumn<QString>("streamType");
@@ -147,7 +222,7 @@ private slots:
 
         // The address: one connection attempt while opening.
         QCOMPARE(fixture.find<QLineEdit>("txtdBoxIPAdress")->text(), address);
-        QCOMPARE(fixture.connects->count(), 1);
+        QCOMPARE(fixture.connects, 1);
         QCOMPARE(fixture.find<QLineEdit>("txtExtrasOptionenPort")->text(),
                  fixture.settings->sItem("DBoxPort"));
         QVERIFY(QDir(fixture.grabFolder).exists());
@@ -305,12 +380,12 @@ private slots:
         // In the bag at once, before the receiver is asked.
         QCOMPARE(fixture.settings->sItem("DBoxIPAdress"), "127.0.0.1:1");
         fixture.find<QLineEdit>("txtExtrasOptionenPort")->setText("1234");
-        const int before = fixture.connects->count();
+        const int before = fixture.connects;
         fixture.find<ZedButton>("cmdCancel")->Click();
         QVERIFY(!window.isVisible());
         QCOMPARE(fixture.settings->sItem("DBoxIPAdress"), stored);
         QVERIFY(fixture.settings->sItem("DBoxPort") != "1234");
-        QCOMPARE(fixture.connects->count(), before + 1);
+        QCOMPARE(fixture.connects, before + 1);
     }
 
     // Each keystroke goes into the bag; the receiver is asked once typing pauses, or at Enter.
@@ -327,20 +402,20 @@ private slots:
         fixture.open();
         auto* address = fixture.find<QLineEdit>("txtdBoxIPAdress");
         address->clear();
-        const int opening = fixture.connects->count();
+        const int opening = fixture.connects;
         const QString typed = freeLoopbackAddress({1}) + ":1";
         QTest::keyClicks(address, typed);
         QCOMPARE(fixture.settings->sItem("DBoxIPAdress"), typed);
-        QCOMPARE(fixture.connects->count(), opening);
+        QCOMPARE(fixture.connects, opening);
         if (enter) {
             QTest::keyClick(address, Qt::Key_Return);
-            QCOMPARE(fixture.connects->count(), opening + 1);
+            QCOMPARE(fixture.connects, opening + 1);
         } else {
-            QTRY_COMPARE(fixture.connects->count(), opening + 1);
+            QTRY_COMPARE(fixture.connects, opening + 1);
         }
         // Leaving the field asks nothing more.
         fixture.find<QLineEdit>("txtExtrasOptionenPort")->setFocus();
-        QCOMPARE(fixture.connects->count(), opening + 1);
+        QCOMPARE(fixture.connects, opening + 1);
     }
 };
 
