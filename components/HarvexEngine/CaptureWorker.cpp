@@ -11,13 +11,8 @@ constexpr int ReportInterval = 1000;
 CaptureWorker::CaptureWorker(const CaptureRequest& request, CaptureOutput& output,
                              CaptureReports& reports)
     : m_request(request), m_output(output), m_reports(reports),
-      m_start(request.videoPid, request.audioPids, output, reports), m_receiver(request, *this),
-      m_silence(reports)
+      m_channels(request, output, reports), m_receiver(request, *this), m_silence(reports)
 {
-    for (int pid : request.pids()) {
-        m_channels.push_back(std::make_unique<PidChannel>(pid, m_origin));
-        m_channelOfPid[pid] = m_channels.back().get();
-    }
     m_clock.setInterval(ReportInterval);
     QObject::connect(&m_clock, &QTimer::timeout, [this] { everySecond(); });
 }
@@ -39,42 +34,12 @@ void CaptureWorker::start()
 void CaptureWorker::streamStarted()
 {
     m_reports.message(CaptureTexts::connected(m_request.endpoint(), m_request.pids()));
-    for (const auto& channel : m_channels) {
-        channel->continuity.restart();
-        channel->assembler.restart();
-    }
+    m_channels.restart();
 }
 
 void CaptureWorker::packet(TsPacket packet)
 {
-    PidChannel* channel = m_channelOfPid[packet.pid()];
-    if (!channel)
-        return;
-    if (packet.transportError()) {
-        ++m_transportErrors;
-        return;
-    }
-    const ContinuityCheck::Result order = channel->continuity.check(packet);
-    if (order == ContinuityCheck::Result::Duplicate || order == ContinuityCheck::Result::NoPayload)
-        return;
-    ++channel->packets;
-    const bool lost = order == ContinuityCheck::Result::Lost;
-    if (lost)
-        ++channel->lostRuns;
-    if (packet.payloadSize() == 0)
-        return;
-    if (auto unit = channel->assembler.push(packet.payload(), packet.payloadSize(),
-                                            packet.unitStart(), lost))
-        unitDone(*channel, std::move(*unit));
-}
-
-void CaptureWorker::unitDone(PidChannel& channel, PesAssembler::Unit&& unit)
-{
-    MediaUnit media{channel.pid, unit.pts, unit.dts, std::move(unit.payload), unit.afterLoss};
-    if (channel.time.place(media.pts, media.dts))
-        m_start.push(unit.streamId, media);
-    channel.assembler.recycle(std::move(media.payload));
-    if (m_output.failed())
+    if (m_channels.packet(packet) && m_output.failed())
         m_receiver.stop();
 }
 
@@ -114,7 +79,7 @@ void CaptureWorker::everySecond()
 void CaptureWorker::reportFaults()
 {
     QList<std::pair<int, qint64>> lost;
-    for (const auto& channel : m_channels) {
+    for (const auto& channel : m_channels.channels()) {
         if (channel->lostRuns > channel->lostRunsReported)
             lost.append({channel->pid, channel->lostRuns - channel->lostRunsReported});
         channel->lostRunsReported = channel->lostRuns;
@@ -125,10 +90,11 @@ void CaptureWorker::reportFaults()
     if (skipped > m_skippedReported)
         m_reports.message(CaptureTexts::garbageSkipped(skipped - m_skippedReported));
     m_skippedReported = skipped;
-    if (m_transportErrors > m_transportErrorsReported)
+    const qint64 transportErrors = m_channels.transportErrors();
+    if (transportErrors > m_transportErrorsReported)
         m_reports.message(
-            CaptureTexts::transportErrors(m_transportErrors - m_transportErrorsReported));
-    m_transportErrorsReported = m_transportErrors;
+            CaptureTexts::transportErrors(transportErrors - m_transportErrorsReported));
+    m_transportErrorsReported = transportErrors;
 }
 
 void CaptureWorker::watchData()
@@ -138,7 +104,7 @@ void CaptureWorker::watchData()
         return;
     // Whole packets of the recorded PIDs count: a reconnect's header or a cut packet is no flow.
     qint64 packets = 0;
-    for (const auto& channel : m_channels)
+    for (const auto& channel : m_channels.channels())
         packets += channel->packets;
     if (packets != m_packetsAtLastSecond) {
         m_sincePackets.start();
@@ -150,7 +116,7 @@ void CaptureWorker::watchData()
         m_reports.dataFlow(flowing);
     m_dataFlowing = flowing;
     const QTime now = QTime::currentTime();
-    for (const auto& channel : m_channels)
+    for (const auto& channel : m_channels.channels())
         m_silence.observe(channel->pid, channel->packets, m_streamMs, now);
 }
 
@@ -185,11 +151,7 @@ void CaptureWorker::finish()
     m_finished = true;
     m_clock.stop();
     m_receiver.stop();
-    for (const auto& channel : m_channels) {
-        if (auto unit = channel->assembler.takeComplete())
-            unitDone(*channel, std::move(*unit));
-    }
-    m_start.finish();
+    m_channels.finish();
     m_output.finish();
     reportFaults();
     m_reports.finalState(CaptureTexts::ReceiveThread, CaptureTexts::receiveEnded());
@@ -204,13 +166,13 @@ void CaptureWorker::finish()
 CaptureResult CaptureWorker::result() const
 {
     CaptureResult done;
-    done.playTicks = m_start.playTicks();
+    done.playTicks = m_channels.playTicks();
     done.bytesWritten = m_output.bytesWritten();
     done.files = m_output.files();
-    for (const auto& channel : m_channels)
+    for (const auto& channel : m_channels.channels())
         done.continuityErrorsByPid.append({channel->pid, channel->lostRuns});
     done.garbageBytes = m_receiver.skippedBytes();
-    done.transportErrorPackets = m_transportErrors;
+    done.transportErrorPackets = m_channels.transportErrors();
     done.interruptions = m_interruptions;
     done.writeFailed = m_output.failed();
     return done;

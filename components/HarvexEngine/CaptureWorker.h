@@ -4,20 +4,12 @@
 #include "CaptureReports.h"
 #include "CaptureRequest.h"
 #include "CaptureResult.h"
-#include "ContinuityCheck.h"
-#include "PesAssembler.h"
+#include "PidChannels.h"
 #include "PidSilenceWatch.h"
-#include "RecordingStart.h"
 #include "StreamReceiver.h"
-#include "TimestampLine.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
-
-#include <array>
-#include <memory>
-#include <optional>
-#include <vector>
 
 // One capture on its own thread: packets from the receiver become units, units go to the output,
 // and once a second the user learns how it goes.
@@ -32,25 +24,10 @@ public:
     void finish();
 
 private:
-    struct PidChannel
-    {
-        explicit PidChannel(int pid, std::optional<std::int64_t>& origin) : pid(pid), time(origin)
-        {
-        }
-        int pid;
-        ContinuityCheck continuity;
-        PesAssembler assembler;
-        TimestampLine time;
-        qint64 lostRuns = 0;
-        qint64 lostRunsReported = 0;
-        qint64 packets = 0;
-    };
-
     void streamStarted() override;
     void packet(TsPacket packet) override;
     void interrupted(StreamReceiver::Interruption why, const QString& detail, int retryMs) override;
 
-    void unitDone(PidChannel& channel, PesAssembler::Unit&& unit);
     void everySecond();
     void watchData();
     void reportFaults();
@@ -60,10 +37,7 @@ private:
     const CaptureRequest& m_request;
     CaptureOutput& m_output;
     CaptureReports& m_reports;
-    std::optional<std::int64_t> m_origin;
-    std::vector<std::unique_ptr<PidChannel>> m_channels;
-    std::array<PidChannel*, 8192> m_channelOfPid{};
-    RecordingStart m_start;
+    PidChannels m_channels;
     StreamReceiver m_receiver;
     QTimer m_clock;
     PidSilenceWatch m_silence;
@@ -72,7 +46,6 @@ private:
     qint64 m_streamMs = 0; // runs only while packets arrive
     bool m_dataFlowing = true;
     int m_interruptions = 0;
-    qint64 m_transportErrors = 0;
     qint64 m_transportErrorsReported = 0;
     qint64 m_skippedReported = 0;
     qint64 m_bytesAtLastSecond = 0;
