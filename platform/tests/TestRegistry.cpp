@@ -178,6 +178,25 @@ private slots:
         QVERIFY(written.contains("TevoxGrabPath=/home/j\xC3\xB6rg/"));
     }
 
+    // A file in Windows-1252 whose one letter beyond ASCII ends it, a byte that would begin a
+    // UTF-8 sequence, is no UTF-8: it reads as Windows-1252, and a write converts it first, so
+    // the file never mixes the two and the new value reads back.
+    void fileEndingInACutUtf8Sequence()
+    {
+        writeFile(m_path, "[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\nTevoxGrabPath=/video/M\xD6");
+        Registry registry(m_path);
+        const auto read = [&](const char* name) {
+            return describe(
+                registry.ReadRegistryValue(machine, tevoxKey, QString::fromLatin1(name)));
+        };
+        QCOMPARE(read("TevoxGrabPath"), QStringLiteral("text \"/video/MÖ\""));
+        QCOMPARE(registry.WriteRegistryValue(machine, tevoxKey, QStringLiteral("DBoxIPAdress"),
+                                             QStringLiteral("dbox-küche"), false),
+                 RegistrySuccess);
+        QCOMPARE(read("DBoxIPAdress"), QStringLiteral("text \"dbox-küche\""));
+        QCOMPARE(read("TevoxGrabPath"), QStringLiteral("text \"/video/MÖ\""));
+    }
+
     void fileProblems()
     {
         QCOMPARE(Registry(m_path).fileProblem(),
