@@ -35,7 +35,7 @@ private slots:
         const SettingsCommands::Result result = SettingsCommands::list(registry);
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 18);
+        QCOMPARE(lines.size(), 19);
         QCOMPARE(lines[0], "# " + registry.filePath());
         QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
         QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
