@@ -19,6 +19,13 @@ run_suite() {
 run_suite build/test -DCMAKE_INSTALL_PREFIX=/usr
 run_suite build/headless -DTEVOX_GUI=OFF -DCMAKE_INSTALL_PREFIX=/usr
 
+# The fuzz targets, built with clang's libFuzzer: each replays its corpus and crash fixtures and
+# fuzzes for a few seconds (see fuzz/README.md; the suites above replay them without clang).
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTEVOX_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake --build build/fuzz
+ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$(nproc)"
+
 # The two Debian packages, "tevox" (the tray program) from build/test and "tevox-nox" (the
 # headless one) from build/headless: each built, then checked by dpkg-deb, by a look inside (its
 # units verified, the paths they and the manual pages name present) and by lintian. (Packages

@@ -1,7 +1,5 @@
 #include "ReceiverText.h"
 
-#include <optional>
-
 namespace ReceiverText {
 
 namespace {
@@ -87,6 +85,17 @@ bool isNoEpgAnswer(const QString& answer)
 {
     const QString text = answer.trimmed();
     return text.isEmpty() || text == u"error";
+}
+
+std::optional<EpgText> epgTextOf(const QString& answer)
+{
+    const qsizetype first = answer.indexOf('\n');
+    const qsizetype second = first < 0 ? -1 : answer.indexOf('\n', first + 1);
+    const qsizetype third = second < 0 ? -1 : answer.indexOf('\n', second + 1);
+    if (third < 0)
+        return std::nullopt;
+    return EpgText{answer.left(first + 1), answer.mid(first + 1, second - first),
+                   answer.mid(second + 1)};
 }
 
 } // namespace ReceiverText

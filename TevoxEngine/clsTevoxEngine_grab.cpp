@@ -206,22 +206,17 @@ void clsTevoxEngine::WriteEPGFile(const QString& answer, const QString& path)
 {
     if (m_settings->nItem(settingName(Setting::TevoxGrabEPG)) != 1)
         return;
-    const qsizetype first = answer.indexOf('\n');
-    const qsizetype second = first < 0 ? -1 : answer.indexOf('\n', first + 1);
-    const qsizetype third = second < 0 ? -1 : answer.indexOf('\n', second + 1);
-    if (third < 0) {
+    const std::optional<ReceiverText::EpgText> text = ReceiverText::epgTextOf(answer);
+    if (!text) {
         OnMessage(ReceiverText::isNoEpgAnswer(answer)
                       ? QStringLiteral("Keine EPG-Daten vom Receiver: kein EPG-Text geschrieben")
                       : QStringLiteral("EPG-Daten des Receivers unvollständig: kein EPG-Text "
                                        "geschrieben"));
         return;
     }
-    const QString title = answer.left(first + 1);
-    const QString genre = answer.mid(first + 1, second - first);
-    const QString description = answer.mid(second + 1);
-    const NewTextFile::Result written =
-        NewTextFile::write(path, "Titel: " + title + "\r\n\r\n" + "Genre: " + genre + "\r\n\r\n" +
-                                     "Beschreibung: " + description + "\r\n\r\n");
+    const NewTextFile::Result written = NewTextFile::write(
+        path, "Titel: " + text->title + "\r\n\r\n" + "Genre: " + text->genre + "\r\n\r\n" +
+                  "Beschreibung: " + text->description + "\r\n\r\n");
     if (written.error != 0) {
         OnMessage(QStringLiteral("EPG-Text %1 nicht geschrieben: %2")
                       .arg(written.path, systemErrorText(written.error)));

@@ -7,6 +7,8 @@ tevox_packages=(
     libsystemd-dev
     # The icon files' SVG; checking the desktop entry, the metainfo, the units and the package.
     qt6-svg-dev desktop-file-utils appstream systemd lintian
+    # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+    clang libclang-rt-14-dev
 )
 tevox_missing=()
 for pkg in "${tevox_packages[@]}"; do
