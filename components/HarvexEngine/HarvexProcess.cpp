@@ -5,10 +5,17 @@
 
 #include <QEventLoop>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 HarvexProcess::HarvexProcess(const CaptureRequest& request, IHarvexProcessCallback* callback)
     : m_request(request), m_relay(std::make_unique<ReportRelay>(callback)), m_reports(*m_relay),
       m_survey(request.pids())
 {
+    // FFmpeg's own lines are English and unprefixed (a stream joined mid-picture makes its parsers
+    // complain on stderr); the capture reports every fault itself, in German.
+    av_log_set_level(AV_LOG_QUIET);
 }
 
 std::unique_ptr<IHarvexProcess> HarvexProcess::start(const CaptureRequest& request,
