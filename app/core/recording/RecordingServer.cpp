@@ -122,7 +122,7 @@ void RecordingServer::connectEngine()
 // is found once it answers.
 void RecordingServer::connectFailed(const QString& description)
 {
-    m_display.showMessageLine(description);
+    m_display.showMessageLine(description, MessageLevel::Warning, QDateTime::currentDateTime());
     m_presence.followState(m_engine->ConnectionState());
 }
 

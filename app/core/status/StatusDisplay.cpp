@@ -186,7 +186,7 @@ void StatusDisplay::showFreeSpace(const QString& text)
     m_view.showFreeSpace(text);
 }
 
-void StatusDisplay::showMessageLine(const QString& text, MessageLevel level)
+void StatusDisplay::showMessageLine(const QString& text, MessageLevel level, const QDateTime& time)
 {
-    m_view.appendMessage({level, text, {}});
+    m_view.appendMessage({level, text, time});
 }

@@ -47,8 +47,10 @@ public:
     void showProgramme();
     void clearStatus();
     // A line for the messages box that does not come from the engine (errors of its calls, what
-    // went wrong beside a recording).
-    void showMessageLine(const QString& text, MessageLevel level = MessageLevel::Warning);
+    // went wrong beside a recording); with a time when the moment matters, as for a receiver
+    // that did not answer.
+    void showMessageLine(const QString& text, MessageLevel level = MessageLevel::Warning,
+                         const QDateTime& time = {});
     // A desktop notification that something went wrong outside a recording.
     void showWarning(const QString& title, const QString& text);
     // The grab folder's free space for the status window and the tooltip; empty when unknown.
