@@ -23,7 +23,7 @@ int runGui()
     openProgramHelp();
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
-    seedPageTree();
+    seedExistingPageTree();
 
     int exitCode = 0;
     {

@@ -4,6 +4,7 @@
 
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
+#include "app/core/settings/FirstStart.h"
 #include "app/ui/settings/frmTevoxSetup.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
@@ -64,6 +65,8 @@ frmTevoxMain::frmTevoxMain(ProgramObjects& objects, QWidget* parent)
     setFixedSize(designed(ClientSize));
     for (const char* key : {"Disconnected", "Connected", "Streaming", "Problem"})
         imlTrayIcon.insert(key, TevoxPictures::trayPicture(key));
+    // Not set up yet is no problem: the receiver is simply not reached.
+    imlTrayIcon.insert("NotSetUp", imlTrayIcon.value("Disconnected"));
     buildControls();
     buildTrayMenu();
     if (const QScreen* screen = this->screen())
@@ -263,6 +266,13 @@ void frmTevoxMain::showFreeSpace(const QString& text)
     m_freeSpace = text;
     if (m_trayStarted)
         updateToolTip();
+}
+
+void frmTevoxMain::showSetupHint()
+{
+    const QString hint = FirstStart::windowHint();
+    showNotification(Notice::Information, "Tevox", hint);
+    appendMessage({MessageLevel::Information, hint, QDateTime::currentDateTime()});
 }
 
 void frmTevoxMain::appendMessage(const StatusMessage& message)

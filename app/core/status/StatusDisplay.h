@@ -43,6 +43,9 @@ public:
     void setProblem(Problem cause, const QString& text);
     // Once no cause is left, the tray shows the connection state again.
     void clearProblem(Problem cause);
+    // Without settings the tray says "noch nicht eingerichtet" instead of the connection state,
+    // and the view says once what to set.
+    void showSetUp(bool setUp);
     void setRefreshEnabled(bool enabled);
     void showProgramme();
     void clearStatus();
@@ -84,6 +87,7 @@ private:
     int m_connectionState = 0;
     QMap<Problem, QString> m_problems;
     Problem m_newestProblem = Problem::CommandPort;
+    bool m_notSetUp = false;
     // "Aufnahme gestartet" was said for the running recording; its end clears it.
     bool m_startNotified = false;
 };

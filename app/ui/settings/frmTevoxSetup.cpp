@@ -12,6 +12,7 @@
 #include "app/core/encoder/basTevoxD2s.h"
 #include "app/core/recording/RecordingServer.h"
 #include "app/core/settings/PageTreeSeed.h"
+#include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
@@ -73,6 +74,9 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
         connect(engine.get(), &clsTevoxEngine::ConnectingChanged, this,
                 &frmTevoxSetup::FillDBoxInfo);
 
+    // A first start wrote nothing: the tree is added once the user opens the window to set up.
+    if (notSetUp(m_registry))
+        seedPageTree(m_registry);
     FillPageTree();
     connect(m_ui->tvTreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) {
@@ -293,7 +297,7 @@ void frmTevoxSetup::cmdOK_Click()
     if (const QString problem = m_settingsPage->storeAutostart(); !problem.isEmpty())
         UserNotifier::instance().showMessage(problem, windowTitle());
     // A new command port is listened on at once, not only after a restart.
-    m_server.listener().listenOnSettingsPort();
+    m_server.settingsStored();
     close();
 }
 

@@ -1,4 +1,5 @@
 #include "app/core/program/ProgramObjects.h"
+#include "app/core/settings/FirstStart.h"
 #include "app/ui/ProgramHelp.h"
 #include "app/ui/frmTevoxMain.h"
 #include "components/HelpViewer/HelpWindow.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +32,8 @@ public:
     bool notifyIcon(TrayNotify::Message message, const NotifyIconData& data) override
     {
         calls << qMakePair(message, data.szTip);
+        if (data.uFlags & TrayNotify::InfoValid)
+            balloons << data.szInfoTitle + ": " + data.szInfo;
         last = data;
         return true;
     }
@@ -37,6 +41,7 @@ public:
     bool isAvailable() const override { return available; }
 
     QList<QPair<TrayNotify::Message, QString>> calls;
+    QStringList balloons;
     NotifyIconData last;
     bool available = true;
 };
@@ -80,9 +85,29 @@ private slots:
     {
         TrayShell::install(&m_shell);
         m_shell.calls.clear();
+        m_shell.balloons.clear();
         m_shell.available = true;
     }
     void cleanup() { TrayShell::install(nullptr); }
+
+    // No settings file yet: the tray says "noch nicht eingerichtet" and one notification what to
+    // set and where; no "Problem", no talk of registry files.
+    void aFirstStartSaysWhatToSet()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QCOMPARE(m_shell.last.szTip, "Tevox - noch nicht eingerichtet");
+        QCOMPARE(m_shell.balloons, QStringList("Tevox: " + FirstStart::windowHint()));
+        for (const auto& [message, tip] : m_shell.calls)
+            QVERIFY2(!tip.contains("lesbar") && !tip.contains("Problem"), qPrintable(tip));
+        const QString messages = window.findChild<QPlainTextEdit*>("txtMessages")->toPlainText();
+        QVERIFY2(messages.contains(FirstStart::windowHint()), qPrintable(messages));
+        QVERIFY2(!messages.contains("HKEY") && !messages.contains("Registrierung"),
+                 qPrintable(messages));
+        QVERIFY(!QFileInfo::exists(qEnvironmentVariable("TEVOX_REGISTRY")));
+    }
 
     void startUpShowsTheTrayAndHidesTheWindow()
     {
