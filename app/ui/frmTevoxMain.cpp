@@ -5,6 +5,7 @@
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
 #include "app/core/settings/FirstStart.h"
+#include "app/core/status/TrayToolTip.h"
 #include "app/ui/settings/frmTevoxSetup.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
@@ -235,13 +236,7 @@ void frmTevoxMain::showTrayState(const QString& pictureKey, const QString& toolT
 
 void frmTevoxMain::updateToolTip()
 {
-    QString toolTip = m_stateToolTip;
-    if (!m_freeSpace.isEmpty()) {
-        // The tip's room is small: a long state gives way, so the free space stays seen.
-        const QString freeLine = "\nFrei: " + m_freeSpace;
-        toolTip = toolTip.left(TrayNotify::TipFieldSize - 1 - freeLine.size()) + freeLine;
-    }
-    ocxTrayIcon->setToolTip(toolTip);
+    ocxTrayIcon->setToolTip(trayToolTip(m_stateToolTip, m_freeSpace, TrayNotify::TipFieldSize - 1));
     if (m_trayStarted) {
         ocxTrayIcon->Modify();
     } else {

@@ -62,7 +62,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
-    // The state's text, and below it the free space.
+    // The state's sentence, and below it the free space in the room left.
     void updateToolTip();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();

@@ -135,25 +135,39 @@ private slots:
         QCOMPARE(list->headerItem()->text(1), "Status");
     }
 
-    // The free space stands in the window and below the state in the tooltip; a long state
-    // gives way to it.
+    // The free space stands in the window; in the tooltip the state's sentence comes first and
+    // whole (up to the 63 characters of the tip field), the free space only in the room left.
+    void freeSpaceInWindowAndToolTip_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("room for the whole line")
+            << "Tevox - verbunden mit 192.168.0.10"
+            << "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h";
+        QTest::newRow("room for the space alone")
+            << "Tevox - DBox konnte nicht erreicht werden."
+            << "Tevox - DBox konnte nicht erreicht werden.\nFrei: 41,5 GB";
+        QTest::newRow("no room: the sentence stays whole")
+            << "Tevox - Tagesschau von Das Erste wird aufgenommen."
+            << "Tevox - Tagesschau von Das Erste wird aufgenommen.";
+        QTest::newRow("a sentence beyond the tip field is cut at 63")
+            << "Tevox - Die Sendung mit dem langen Titel von Das Erste wird aufgenommen."
+            << "Tevox - Die Sendung mit dem langen Titel von Das Erste wird auf";
+    }
     void freeSpaceInWindowAndToolTip()
     {
+        QFETCH(QString, state);
+        QFETCH(QString, tip);
         ProgramObjects objects(settings());
         frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
-        window.showTrayState("Connected", "Tevox - verbunden mit 192.168.0.10");
+        window.showTrayState("Connected", state);
         window.showFreeSpace("41,5 GB, noch 41 h");
         QCOMPARE(window.findChild<QLineEdit*>("txtFreeSpace")->text(), "41,5 GB, noch 41 h");
         QCOMPARE(window.findChild<QLabel*>("lblFreeSpace")->text(), "Frei");
-        QCOMPARE(m_shell.last.szTip,
-                 "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h");
-        window.showTrayState("Streaming", "Tevox - Die Sendung mit dem langen Titel von Das "
-                                          "Erste wird aufgenommen.");
-        QCOMPARE(m_shell.last.szTip,
-                 "Tevox - Die Sendung mit dem langen Tit\nFrei: 41,5 GB, noch 41 h");
-        QCOMPARE(m_shell.last.szTip.size(), TrayNotify::TipFieldSize - 1);
+        QCOMPARE(m_shell.last.szTip, tip);
+        QVERIFY(m_shell.last.szTip.size() <= TrayNotify::TipFieldSize - 1);
     }
 
     void trayMenu()
