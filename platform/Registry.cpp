@@ -242,13 +242,14 @@ bool Registry::keyExists(const QString& section) const
 QString Registry::fileProblem() const
 {
     const QFileInfo info(m_filePath);
+    // No file yet reads as no settings: a first start, not a fault of the file.
     if (!info.exists())
-        return QStringLiteral("Die Registrierungsdatei %1 fehlt.").arg(m_filePath);
+        return {};
     if (info.isDir())
-        return QStringLiteral("Die Registrierungsdatei %1 ist ein Ordner.").arg(m_filePath);
+        return QStringLiteral("Die Einstellungsdatei %1 ist ein Ordner.").arg(m_filePath);
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Die Registrierungsdatei %1 kann nicht gelesen werden: %2")
+        return QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden: %2")
             .arg(m_filePath, systemErrorText(EACCES));
     return {};
 }

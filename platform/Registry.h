@@ -70,8 +70,8 @@ public:
                                     const QString& valueName, std::int32_t value, bool create);
     // The subkeys directly below the key, in name order ignoring case; empty when it has none.
     QList<RegistryEntry> EnumRegistryKeys(RegistryRoot root, const QString& keyPath) const;
-    // Why the file cannot be read (missing, a folder, no right to read), in German; empty when
-    // it can.
+    // Why the file cannot be read (a folder, no right to read), in German; empty when it can or
+    // is not there yet.
     QString fileProblem() const;
 
 private:

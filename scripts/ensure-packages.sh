@@ -3,6 +3,8 @@ tevox_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libavutil-dev
     ffmpeg locales-all xvfb
+    # Qt's own dialogs and menus in German.
+    qt6-translations-l10n
     # sd_notify: readiness and status under systemd.
     libsystemd-dev
     # The icon files' SVG; checking the desktop entry, the metainfo, the units and the package.

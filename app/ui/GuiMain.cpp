@@ -3,10 +3,11 @@
 #include "DisplayLoss.h"
 #include "GuiNotifier.h"
 #include "ProgramHelp.h"
-#include "app/core/settings/PageTreeSeed.h"
+#include "QtTranslations.h"
 #include "app/core/program/ProgramObjects.h"
-#include "app/core/settings/SettingsStore.h"
 #include "app/core/program/modDBox2.h"
+#include "app/core/settings/PageTreeSeed.h"
+#include "app/core/settings/SettingsStore.h"
 #include "frmTevoxMain.h"
 #include "platform/TerminationSignals.h"
 
@@ -17,10 +18,12 @@ int runGui()
 {
     UserNotifier::setInstance(std::make_unique<GuiNotifier>());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Without the translations (qt6-translations-l10n) Qt's own texts stay English.
+    loadQtTranslations();
     openProgramHelp();
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
-    seedPageTree();
+    seedExistingPageTree();
 
     int exitCode = 0;
     {

@@ -4,6 +4,8 @@
 
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
+#include "app/core/settings/FirstStart.h"
+#include "app/core/status/TrayToolTip.h"
 #include "app/ui/settings/frmTevoxSetup.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
@@ -64,6 +66,8 @@ frmTevoxMain::frmTevoxMain(ProgramObjects& objects, QWidget* parent)
     setFixedSize(designed(ClientSize));
     for (const char* key : {"Disconnected", "Connected", "Streaming", "Problem"})
         imlTrayIcon.insert(key, TevoxPictures::trayPicture(key));
+    // Not set up yet is no problem: the receiver is simply not reached.
+    imlTrayIcon.insert("NotSetUp", imlTrayIcon.value("Disconnected"));
     buildControls();
     buildTrayMenu();
     if (const QScreen* screen = this->screen())
@@ -232,13 +236,7 @@ void frmTevoxMain::showTrayState(const QString& pictureKey, const QString& toolT
 
 void frmTevoxMain::updateToolTip()
 {
-    QString toolTip = m_stateToolTip;
-    if (!m_freeSpace.isEmpty()) {
-        // The tip's room is small: a long state gives way, so the free space stays seen.
-        const QString freeLine = "\nFrei: " + m_freeSpace;
-        toolTip = toolTip.left(TrayNotify::TipFieldSize - 1 - freeLine.size()) + freeLine;
-    }
-    ocxTrayIcon->setToolTip(toolTip);
+    ocxTrayIcon->setToolTip(trayToolTip(m_stateToolTip, m_freeSpace, TrayNotify::TipFieldSize - 1));
     if (m_trayStarted) {
         ocxTrayIcon->Modify();
     } else {
@@ -263,6 +261,13 @@ void frmTevoxMain::showFreeSpace(const QString& text)
     m_freeSpace = text;
     if (m_trayStarted)
         updateToolTip();
+}
+
+void frmTevoxMain::showSetupHint()
+{
+    const QString hint = FirstStart::windowHint();
+    showNotification(Notice::Information, "Tevox", hint);
+    appendMessage({MessageLevel::Information, hint, QDateTime::currentDateTime()});
 }
 
 void frmTevoxMain::appendMessage(const StatusMessage& message)

@@ -49,6 +49,8 @@ public:
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
     void showFreeSpace(const QString& text) override;
+    // A notification and a line in the messages box: which settings, in which window.
+    void showSetupHint() override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -60,7 +62,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
-    // The state's text, and below it the free space.
+    // The state's sentence, and below it the free space in the room left.
     void updateToolTip();
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();

@@ -35,12 +35,12 @@ QString transferText(CURLcode result)
 
 } // namespace
 
-QString requestFailed(CURLcode result, long systemError, const QString& detail)
+QString requestFailed(CURLcode result, long systemError)
 {
     // The system's reason says more than libcurl's class of failure ("Verbindung abgelehnt").
     if (systemError != 0 && result == CURLE_COULDNT_CONNECT)
         return systemErrorText(int(systemError));
-    return QStringLiteral("%1 (%2)").arg(transferText(result), detail);
+    return transferText(result);
 }
 
 QString unexpectedStatus(long status)

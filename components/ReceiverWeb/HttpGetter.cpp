@@ -7,11 +7,14 @@
 
 #include <curl/curl.h>
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <memory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(receiverRequestLog, "tevox.receiver")
 
 struct CurlEasyDeleter
 {
@@ -110,13 +113,16 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs,
     if (result == CURLE_GOT_NOTHING)
         return {};
     if (result != CURLE_OK) {
-        const QString detail =
-            reason[0] ? QString::fromUtf8(reason) : QString::fromUtf8(curl_easy_strerror(result));
         long systemError = 0;
         curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-        throw ComError(ErrRequestFailed,
-                       QStringLiteral("%1: %2").arg(
-                           url, HttpErrorText::requestFailed(result, systemError, detail)));
+        const QString description =
+            QStringLiteral("%1: %2").arg(url, HttpErrorText::requestFailed(result, systemError));
+        // libcurl explains in English: that is for the log, never for the messages box.
+        qCDebug(receiverRequestLog).noquote()
+            << description << "– libcurl:"
+            << (reason[0] ? QString::fromUtf8(reason)
+                          : QString::fromUtf8(curl_easy_strerror(result)));
+        throw ComError(ErrRequestFailed, description);
     }
 
     long status = 0;

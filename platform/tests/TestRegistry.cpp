@@ -199,11 +199,11 @@ private slots:
 
     void fileProblems()
     {
-        QCOMPARE(Registry(m_path).fileProblem(),
-                 QStringLiteral("Die Registrierungsdatei %1 fehlt.").arg(m_path));
+        // Not there yet: no settings, which is no fault of the file.
+        QCOMPARE(Registry(m_path).fileProblem(), QString());
         QVERIFY(QDir().mkdir(m_path));
         QCOMPARE(Registry(m_path).fileProblem(),
-                 QStringLiteral("Die Registrierungsdatei %1 ist ein Ordner.").arg(m_path));
+                 QStringLiteral("Die Einstellungsdatei %1 ist ein Ordner.").arg(m_path));
         QVERIFY(QDir().rmdir(m_path));
         writeFile(m_path, "[HKEY_LOCAL_MACHINE\\Software\\Tevox]\r\n");
         QCOMPARE(Registry(m_path).fileProblem(), QString());

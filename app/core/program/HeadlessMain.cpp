@@ -28,7 +28,7 @@ int runHeadless()
     UserNotifier::setInstance(std::make_unique<HeadlessNotifier>());
     auto settings = std::make_shared<clsZedParameterBag>();
     LoadSettings(*settings);
-    seedPageTree();
+    seedExistingPageTree();
 
     HeadlessStatusView view;
     ProgramObjects objects(settings);

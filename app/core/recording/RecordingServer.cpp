@@ -122,7 +122,7 @@ void RecordingServer::connectEngine()
 // is found once it answers.
 void RecordingServer::connectFailed(const QString& description)
 {
-    m_display.showMessageLine(description);
+    m_display.showMessageLine(description, MessageLevel::Warning, QDateTime::currentDateTime());
     m_presence.followState(m_engine->ConnectionState());
 }
 
@@ -141,6 +141,8 @@ void RecordingServer::loseReceiver()
 
 bool RecordingServer::checkSettingsNow()
 {
+    const bool setUp = !notSetUp(m_registry);
+    m_display.showSetUp(setUp);
     const QList<SettingsFault> faults = checkSettings(*m_settings, m_registry);
     QStringList messages;
     for (const SettingsFault& fault : faults) {
@@ -153,17 +155,22 @@ bool RecordingServer::checkSettingsNow()
         m_display.clearProblem(StatusDisplay::Problem::Settings);
     else
         m_display.setProblem(StatusDisplay::Problem::Settings, shortDescription(faults.first()));
-    return faults.isEmpty();
+    return setUp && faults.isEmpty();
 }
 
-void RecordingServer::reloadSettings()
+void RecordingServer::settingsStored()
 {
-    LoadSettings(*m_settings, m_registry);
     if (checkSettingsNow())
         m_settingsRecheck.stop();
     else
         m_settingsRecheck.start();
     m_listener.listenOnSettingsPort();
+}
+
+void RecordingServer::reloadSettings()
+{
+    LoadSettings(*m_settings, m_registry);
+    settingsStored();
     // Said once applied: whoever waits for it finds the new port open.
     m_display.showMessageLine(QStringLiteral("Einstellungen neu gelesen."),
                               MessageLevel::Information);

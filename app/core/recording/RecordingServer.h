@@ -39,6 +39,9 @@ public:
     // The final unload: stops a running recording, releases the engine. Called while a command
     // is handled, it takes effect right after that command.
     void unload();
+    // The settings window stored the bag: its settings are checked, and a new command port is
+    // listened on at once.
+    void settingsStored();
     // A service manager's reload: the settings file read again and applied as the settings
     // window's OK applies them (the command port and address at once, the folders from the next
     // recording on); a running recording goes on.

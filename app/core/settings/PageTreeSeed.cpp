@@ -1,6 +1,8 @@
 #include "PageTreeSeed.h"
 #include "TevoxEngine/TevoxSettings.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 namespace {
@@ -68,4 +70,10 @@ void seedPageTree(Registry& registry)
         registry.WriteRegistryValue(RegistryRoot::LocalMachine, path, QStringLiteral("Frame"),
                                     QString::fromLatin1(node.frame), true);
     }
+}
+
+void seedExistingPageTree(Registry& registry)
+{
+    if (QFileInfo::exists(registry.filePath()))
+        seedPageTree(registry);
 }

@@ -16,3 +16,6 @@ QString pageTreeKeyPath();
 // their default place, or below their parent wherever the user moved it. A node that exists
 // anywhere in the tree is left as it is, so a user's names, pages and order stay.
 void seedPageTree(Registry& registry = Registry::instance());
+// At a start: only into a settings file that exists, so a first start writes nothing. The
+// settings window seeds the tree when it opens.
+void seedExistingPageTree(Registry& registry = Registry::instance());

@@ -8,19 +8,24 @@
 
 #include <algorithm>
 
-QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Registry& registry)
+bool notSetUp(const Registry& registry)
 {
-    if (const QString problem = registry.fileProblem(); !problem.isEmpty())
-        return {{QString(), problem}};
+    if (!registry.fileProblem().isEmpty())
+        return false;
     // The settings window's page tree lies below the key too: it holds no settings.
     const auto stored = [&](const SettingDefinition& setting) {
         return !std::holds_alternative<std::monostate>(registry.ReadRegistryValue(
             RegistryRoot::LocalMachine, settingsKeyPath(), QString::fromLatin1(setting.name)));
     };
-    if (std::none_of(allSettings().begin(), allSettings().end(), stored))
-        return {{QString(), QStringLiteral("Die Registrierungsdatei %1 enthält keine Einstellungen "
-                                           "[HKEY_LOCAL_MACHINE\\Software\\Tevox].")
-                                .arg(registry.filePath())}};
+    return std::none_of(allSettings().begin(), allSettings().end(), stored);
+}
+
+QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Registry& registry)
+{
+    if (notSetUp(registry))
+        return {};
+    if (const QString problem = registry.fileProblem(); !problem.isEmpty())
+        return {{QString(), problem}};
 
     QList<SettingsFault> faults;
     const auto fault = [&](Setting setting, const QString& problem) {
@@ -54,6 +59,6 @@ QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Reg
 QString shortDescription(const SettingsFault& fault)
 {
     if (fault.setting.isEmpty())
-        return QStringLiteral("Einstellungen nicht lesbar");
+        return QStringLiteral("Einstellungsdatei nicht lesbar");
     return QStringLiteral("Einstellung %1 ungültig").arg(fault.setting);
 }

@@ -86,8 +86,11 @@ Result set(const QStringList& assignments, Registry& registry)
             return result;
         }
     }
+    // A headless user learns here which other settings there are.
     result.output = QStringLiteral("Gespeichert in %1. Ein laufendes Tevox nimmt die Änderung "
-                                   "beim nächsten Start.\n")
+                                   "beim nächsten Start.\n"
+                                   "Alle Einstellungen mit ihren Werten zeigt „Tevox "
+                                   "--list-settings“.\n")
                         .arg(registry.filePath());
     return result;
 }

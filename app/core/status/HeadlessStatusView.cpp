@@ -1,8 +1,14 @@
 #include "HeadlessStatusView.h"
 
+#include "app/core/settings/FirstStart.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace {
 
-// The receiver away and every problem the tray shows are warnings; the rest is how things stand.
+// The receiver away and every problem the tray shows are warnings; the rest (a first start
+// included) is how things stand.
 MessageLevel trayLevel(const QString& pictureKey)
 {
     return pictureKey == u"Problem" || pictureKey == u"Disconnected" ? MessageLevel::Warning
@@ -40,6 +46,13 @@ void HeadlessStatusView::showNotification(Notice notice, const QString& title, c
 {
     print(notice == Notice::Warning ? MessageLevel::Warning : MessageLevel::Information,
           title + ": " + text);
+}
+
+void HeadlessStatusView::showSetupHint()
+{
+    print(
+        MessageLevel::Information,
+        FirstStart::commandLineHint(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 }
 
 void HeadlessStatusView::showFreeSpace(const QString& text)

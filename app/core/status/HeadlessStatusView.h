@@ -23,6 +23,8 @@ public:
     void showThreadState(const QString& name, const QString& state) override;
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
+    // A complete command line that sets Tevox up, with the name it was started by.
+    void showSetupHint() override;
     // The tooltip's second line, "Frei: …", printed when it changes.
     void showFreeSpace(const QString& text) override;
 

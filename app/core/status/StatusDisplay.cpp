@@ -2,6 +2,7 @@
 #include "TevoxEngine/TevoxSettings.h"
 
 #include "ZedBasicObjects/Collection.h"
+#include "app/core/settings/FirstStart.h"
 #include "components/HarvexEngine/CaptureTexts.h"
 
 using namespace TevoxEngine10;
@@ -92,8 +93,20 @@ void StatusDisplay::clearProblem(Problem cause)
     showTrayState();
 }
 
+void StatusDisplay::showSetUp(bool setUp)
+{
+    if (m_notSetUp == !setUp)
+        return;
+    m_notSetUp = !setUp;
+    showTrayState();
+    if (m_notSetUp)
+        m_view.showSetupHint();
+}
+
 QString StatusDisplay::connectionText() const
 {
+    if (m_notSetUp && m_connectionState != Streaming)
+        return FirstStart::stateText();
     switch (m_connectionState) {
     case Connected:
         return "verbunden mit " + m_settings->sItem(settingName(Setting::DBoxIPAdress));
@@ -121,6 +134,8 @@ void StatusDisplay::showTrayState()
         {Connected, "Connected"}, {Disconnected, "Disconnected"}, {Streaming, "Streaming"}};
     if (!m_problems.isEmpty())
         m_view.showTrayState("Problem", ProgramName + " - " + m_problems.value(m_newestProblem));
+    else if (m_notSetUp && m_connectionState != Streaming)
+        m_view.showTrayState("NotSetUp", ProgramName + " - " + connectionText());
     else if (pictures.contains(m_connectionState))
         m_view.showTrayState(pictures.value(m_connectionState),
                              ProgramName + " - " + connectionText());
@@ -186,7 +201,7 @@ void StatusDisplay::showFreeSpace(const QString& text)
     m_view.showFreeSpace(text);
 }
 
-void StatusDisplay::showMessageLine(const QString& text, MessageLevel level)
+void StatusDisplay::showMessageLine(const QString& text, MessageLevel level, const QDateTime& time)
 {
-    m_view.appendMessage({level, text, {}});
+    m_view.appendMessage({level, text, time});
 }

@@ -43,12 +43,17 @@ public:
     void setProblem(Problem cause, const QString& text);
     // Once no cause is left, the tray shows the connection state again.
     void clearProblem(Problem cause);
+    // Without settings the tray says "noch nicht eingerichtet" instead of the connection state,
+    // and the view says once what to set.
+    void showSetUp(bool setUp);
     void setRefreshEnabled(bool enabled);
     void showProgramme();
     void clearStatus();
     // A line for the messages box that does not come from the engine (errors of its calls, what
-    // went wrong beside a recording).
-    void showMessageLine(const QString& text, MessageLevel level = MessageLevel::Warning);
+    // went wrong beside a recording); with a time when the moment matters, as for a receiver
+    // that did not answer.
+    void showMessageLine(const QString& text, MessageLevel level = MessageLevel::Warning,
+                         const QDateTime& time = {});
     // A desktop notification that something went wrong outside a recording.
     void showWarning(const QString& title, const QString& text);
     // The grab folder's free space for the status window and the tooltip; empty when unknown.
@@ -82,6 +87,7 @@ private:
     int m_connectionState = 0;
     QMap<Problem, QString> m_problems;
     Problem m_newestProblem = Problem::CommandPort;
+    bool m_notSetUp = false;
     // "Aufnahme gestartet" was said for the running recording; its end clears it.
     bool m_startNotified = false;
 };

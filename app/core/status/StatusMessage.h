@@ -13,8 +13,8 @@ enum class MessageLevel
     Debug
 };
 
-// A line for the messages box. The engine's messages carry the time they were made; the
-// program's own lines (errors of its calls, the command port, the settings) carry none.
+// A line for the messages box. The engine's messages and a receiver's failed answers carry the
+// time they were made; the program's other lines (the command port, the settings) carry none.
 struct StatusMessage
 {
     MessageLevel level = MessageLevel::Information;

@@ -12,7 +12,8 @@ class StatusView
 public:
     virtual ~StatusView() = default;
 
-    // pictureKey is "Disconnected", "Connected", "Streaming" or "Problem".
+    // pictureKey is "Disconnected", "Connected", "Streaming", "Problem" or "NotSetUp" (no settings
+    // yet, shown as "Disconnected").
     virtual void showTrayState(const QString& pictureKey, const QString& toolTip) = 0;
     // Channel name, EPG title, EPG id, ONIDSID, video PID, audio PID.
     virtual void showProgramme(const QStringList& fields) = 0;
@@ -30,6 +31,8 @@ public:
     // A desktop notification: a recording started, ended (Information) or went wrong (Warning).
     // One line of text.
     virtual void showNotification(Notice notice, const QString& title, const QString& text) = 0;
+    // Tevox has no settings yet: says once which settings a recording needs and how to set them.
+    virtual void showSetupHint() = 0;
     // The grab folder's free space and how long it lasts ("41,5 GB, noch 41 h"), in the status
     // window and as the tooltip's second line; empty when unknown.
     virtual void showFreeSpace(const QString& text) = 0;

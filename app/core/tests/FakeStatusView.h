@@ -45,6 +45,7 @@ public:
     }
 
     void showFreeSpace(const QString& text) override { freeSpace = text; }
+    void showSetupHint() override { ++setupHints; }
 
     QList<QPair<QString, QString>> trayStates;
     QList<QPair<QString, QString>> notifications;
@@ -55,4 +56,5 @@ public:
     QString freeSpace;
     QList<QPair<QString, QString>> threadRows;
     int clears = 0;
+    int setupHints = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +67,13 @@ private slots:
         QVERIFY(booting->listen(QHostAddress(address), HttpPort));
         RecordingServerFixture f(QStringLiteral("%1:%2").arg(address).arg(HttpPort));
         f.server.presence().setIntervals(AwayMs, ReceiverPresence::ConnectedProbeMs);
-        QVERIFY2(f.view.messages.contains(QString::fromUtf8("Zeitüberschreitung")),
+        // German, with the time it happened; libcurl's English explanation is for the log only.
+        const QString timedOut =
+            f.view.messages.split("\r\n").filter("Zeitüberschreitung").value(0);
+        QVERIFY2(QRegularExpression(
+                     "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d .*: Zeitüberschreitung$")
+                     .match(timedOut)
+                     .hasMatch(),
                  qPrintable(f.view.messages));
         const auto connected = [&] {
             return !f.view.trayStates.isEmpty() && f.picture() == "Connected";

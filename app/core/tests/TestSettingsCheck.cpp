@@ -25,24 +25,26 @@ private slots:
     void faults_data()
     {
         QTest::addColumn<QByteArray>("file"); // "<folder>", "<missing>" or the file's bytes
-        QTest::addColumn<QString>("setting"); // empty: the registry file; "-": no fault
+        // empty: the settings file; "-": no fault; "first start": no settings yet, which is no
+        // fault
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("message");
         QTest::newRow("all right") << goodSettings << "-"
                                    << "";
         QTest::newRow("name with port")
             << QByteArray(goodSettings).replace("0.10", "0.10:8080") << "-"
             << "";
-        QTest::newRow("missing file") << QByteArray("<missing>") << ""
-                                      << "fehlt.";
+        QTest::newRow("missing file") << QByteArray("<missing>") << "first start"
+                                      << "";
         QTest::newRow("folder") << QByteArray("<folder>") << ""
                                 << "ist ein Ordner.";
-        QTest::newRow("random bytes") << QByteArray() << ""
-                                      << "enthält keine Einstellungen";
+        QTest::newRow("random bytes") << QByteArray() << "first start"
+                                      << "";
         QTest::newRow("only the settings window's page tree")
             << QByteArray("[HKEY_LOCAL_MACHINE\\Software\\Tevox\\Settings\\10DBox]\r\n"
                           "Name=DBox\r\nFrame=frmDBoxSettings\r\n")
-            << ""
-            << "enthält keine Einstellungen";
+            << "first start"
+            << "";
         QTest::newRow("stream type 3")
             << QByteArray(goodSettings).replace("StreamType=1", "StreamType=3")
             << "HarvexEngineStreamType"
@@ -93,7 +95,8 @@ private slots:
         LoadSettings(settings, registry);
 
         const QList<SettingsFault> faults = checkSettings(settings, registry);
-        if (setting == "-") {
+        QCOMPARE(notSetUp(registry), setting == "first start");
+        if (setting == "-" || setting == "first start") {
             QCOMPARE(faults.size(), 0);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "TevoxEngine/TevoxEngineTypes.h"
 #include "ZedBasicObjects/clsZedParameterBag.h"
+#include "app/core/settings/FirstStart.h"
 #include "app/core/settings/TextTokens.h"
 #include "ui_DBoxSettingsPage.h"
 
@@ -37,6 +38,9 @@ DBoxSettingsPage::DBoxSettingsPage(QWidget* parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::DBoxSettingsPage>())
 {
     m_ui->setupUi(this);
+    // Grey hints in empty fields; only what the user types is stored.
+    m_ui->txtdBoxIPAdress->setPlaceholderText(QStringLiteral("z. B. 192.168.0.10"));
+    m_ui->txtExtrasOptionenPort->setPlaceholderText(QString::number(FirstStart::UsualPort));
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(TypingPauseMs);
     connect(&m_typingPause, &QTimer::timeout, this, &DBoxSettingsPage::settleTyping);
@@ -57,7 +61,9 @@ void DBoxSettingsPage::load(const clsZedParameterBag& settings)
     m_ui->txtdBoxIPAdress->setText(bagText(settings, Setting::DBoxIPAdress));
     // Connecting does not wait for a typing pause.
     settleAddress();
-    m_ui->txtExtrasOptionenPort->setText(bagText(settings, Setting::DBoxPort));
+    // A port never set reads as 0, which is no port: the field stays empty and shows its hint.
+    const QString port = bagText(settings, Setting::DBoxPort);
+    m_ui->txtExtrasOptionenPort->setText(port == u"0" ? QString() : port);
 }
 
 void DBoxSettingsPage::store(clsZedParameterBag& settings) const

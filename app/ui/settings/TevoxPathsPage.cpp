@@ -1,6 +1,7 @@
 #include "TevoxPathsPage.h"
 
 #include "BagValues.h"
+#include "app/core/settings/FirstStart.h"
 #include "platform/NewFiles.h"
 #include "platform/SystemErrorText.h"
 #include "ui_TevoxPathsPage.h"
@@ -45,7 +46,7 @@ void TevoxPathsPage::openGrabPath(const QString& stored)
 {
     m_ui->lblPathMessage->hide();
     if (stored.trimmed().isEmpty()) {
-        m_folder->setDirPath(QDir::homePath());
+        showUsualFolder();
         return;
     }
     const QString wanted = QDir::cleanPath(stored);
@@ -62,10 +63,27 @@ void TevoxPathsPage::openGrabPath(const QString& stored)
     QString shown = wanted;
     while (!m_folder->setDirPath(shown) && shown != u"/")
         shown = QFileInfo(shown).path();
+    m_ui->lblPathMessage->setEnabled(true);
     m_ui->lblPathMessage->setText(
         QStringLiteral("Der Grab-Ordner %1 kann nicht angelegt oder gezeigt werden: %2. "
                        "Gezeigt wird %3.")
             .arg(wanted, systemErrorText(problem), m_folder->dirPath()));
+    m_ui->lblPathMessage->show();
+}
+
+// No folder chosen yet: the videos folder, if there is one, and a grey line that suggests the
+// usual grab folder in it. Nothing is made before the user asks for it.
+void TevoxPathsPage::showUsualFolder()
+{
+    const QString usual = FirstStart::usualGrabFolder();
+    const QString parent = QFileInfo(QDir::cleanPath(usual)).path();
+    if (!m_folder->setDirPath(parent))
+        m_folder->setDirPath(QDir::homePath());
+    m_ui->lblPathMessage->setText(
+        QStringLiteral("Noch kein Grab-Ordner gewählt. Üblich ist %1: mit „Neuer Ordner“ "
+                       "anlegen, oder einen anderen Ordner wählen.")
+            .arg(usual));
+    m_ui->lblPathMessage->setEnabled(false);
     m_ui->lblPathMessage->show();
 }
 

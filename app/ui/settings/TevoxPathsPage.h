@@ -27,13 +27,16 @@ public:
     void store(clsZedParameterBag& settings) const;
 
     // Shows the stored grab folder, created (one level) when it is missing. An empty path shows
-    // the home folder; a folder that can be neither created nor shown shows its nearest existing
-    // parent, and a line on the page says why. The page always opens.
+    // the videos folder with the usual grab folder as a hint; a folder that can be neither created
+    // nor shown shows its nearest existing parent, and a line on the page says why. The page always
+    // opens.
     void openGrabPath(const QString& stored);
     // The folder shown, as the engine takes it: ending in "/".
     QString grabPath() const;
 
 private:
+    void showUsualFolder();
+
     std::unique_ptr<Ui::TevoxPathsPage> m_ui;
     FolderChooser* m_folder = nullptr;
 };

@@ -12,13 +12,16 @@
 #include "app/core/encoder/basTevoxD2s.h"
 #include "app/core/recording/RecordingServer.h"
 #include "app/core/settings/PageTreeSeed.h"
+#include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
 #include "platform/UserNotifier.h"
 #include "ui_frmTevoxSetup.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
@@ -61,6 +64,7 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
     addPages();
     connect(m_ui->cmdOK, &ZedButton::Click, this, &frmTevoxSetup::cmdOK_Click);
     connect(m_ui->cmdCancel, &ZedButton::Click, this, &frmTevoxSetup::cmdCancel_Click);
+    addMnemonics();
     connect(m_dBoxPage, &DBoxSettingsPage::addressEdited, this, [this](const QString& address) {
         putText(*m_settings, Setting::DBoxIPAdress, address);
     });
@@ -73,6 +77,9 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
         connect(engine.get(), &clsTevoxEngine::ConnectingChanged, this,
                 &frmTevoxSetup::FillDBoxInfo);
 
+    // A first start wrote nothing: the tree is added once the user opens the window to set up.
+    if (notSetUp(m_registry))
+        seedPageTree(m_registry);
     FillPageTree();
     connect(m_ui->tvTreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) {
@@ -87,6 +94,33 @@ frmTevoxSetup::~frmTevoxSetup()
 {
     // A field losing focus while the pages go must not ask the receiver any more.
     disconnect(m_dBoxPage, nullptr, this, nullptr);
+}
+
+void frmTevoxSetup::addMnemonics()
+{
+    for (auto [button, click] : {std::pair{m_ui->cmdOK, &frmTevoxSetup::cmdOK_Click},
+                                 std::pair{m_ui->cmdCancel, &frmTevoxSetup::cmdCancel_Click}}) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->caption());
+        if (!mnemonic.isEmpty())
+            new QShortcut(mnemonic, this, this, click);
+    }
+}
+
+// The buttons raise their key events and take no key: what comes here a focused field, list or
+// button left alone. Return on "Abbrechen" cancels; everywhere else it is "OK".
+void frmTevoxSetup::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        cmdCancel_Click();
+    } else if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (focusWidget() == m_ui->cmdCancel)
+            cmdCancel_Click();
+        else
+            cmdOK_Click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void frmTevoxSetup::addPages()
@@ -293,7 +327,7 @@ void frmTevoxSetup::cmdOK_Click()
     if (const QString problem = m_settingsPage->storeAutostart(); !problem.isEmpty())
         UserNotifier::instance().showMessage(problem, windowTitle());
     // A new command port is listened on at once, not only after a restart.
-    m_server.listener().listenOnSettingsPort();
+    m_server.settingsStored();
     close();
 }
 

@@ -34,7 +34,13 @@ public:
                   QWidget* parent = nullptr, Registry& registry = Registry::instance());
     ~frmTevoxSetup() override;
 
+protected:
+    // Return and Escape that a field leaves alone act as "OK" and "Abbrechen".
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // The captions' mnemonics (Alt+O, Alt+A) click their buttons; a field never types them.
+    void addMnemonics();
     void addPages();
     void fitToFont();
     // Wide enough for every node's text at its depth.

@@ -1,4 +1,5 @@
 #include "app/core/program/ProgramObjects.h"
+#include "app/core/settings/FirstStart.h"
 #include "app/ui/ProgramHelp.h"
 #include "app/ui/frmTevoxMain.h"
 #include "components/HelpViewer/HelpWindow.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +32,8 @@ public:
     bool notifyIcon(TrayNotify::Message message, const NotifyIconData& data) override
     {
         calls << qMakePair(message, data.szTip);
+        if (data.uFlags & TrayNotify::InfoValid)
+            balloons << data.szInfoTitle + ": " + data.szInfo;
         last = data;
         return true;
     }
@@ -37,6 +41,7 @@ public:
     bool isAvailable() const override { return available; }
 
     QList<QPair<TrayNotify::Message, QString>> calls;
+    QStringList balloons;
     NotifyIconData last;
     bool available = true;
 };
@@ -80,9 +85,29 @@ private slots:
     {
         TrayShell::install(&m_shell);
         m_shell.calls.clear();
+        m_shell.balloons.clear();
         m_shell.available = true;
     }
     void cleanup() { TrayShell::install(nullptr); }
+
+    // No settings file yet: the tray says "noch nicht eingerichtet" and one notification what to
+    // set and where; no "Problem", no talk of registry files.
+    void aFirstStartSaysWhatToSet()
+    {
+        ProgramObjects objects(settings());
+        frmTevoxMain window(objects);
+        window.InitMainWindow();
+        window.closeSplash();
+        QCOMPARE(m_shell.last.szTip, "Tevox - noch nicht eingerichtet");
+        QCOMPARE(m_shell.balloons, QStringList("Tevox: " + FirstStart::windowHint()));
+        for (const auto& [message, tip] : m_shell.calls)
+            QVERIFY2(!tip.contains("lesbar") && !tip.contains("Problem"), qPrintable(tip));
+        const QString messages = window.findChild<QPlainTextEdit*>("txtMessages")->toPlainText();
+        QVERIFY2(messages.contains(FirstStart::windowHint()), qPrintable(messages));
+        QVERIFY2(!messages.contains("HKEY") && !messages.contains("Registrierung"),
+                 qPrintable(messages));
+        QVERIFY(!QFileInfo::exists(qEnvironmentVariable("TEVOX_REGISTRY")));
+    }
 
     void startUpShowsTheTrayAndHidesTheWindow()
     {
@@ -110,25 +135,39 @@ private slots:
         QCOMPARE(list->headerItem()->text(1), "Status");
     }
 
-    // The free space stands in the window and below the state in the tooltip; a long state
-    // gives way to it.
+    // The free space stands in the window; in the tooltip the state's sentence comes first and
+    // whole (up to the 63 characters of the tip field), the free space only in the room left.
+    void freeSpaceInWindowAndToolTip_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("room for the whole line")
+            << "Tevox - verbunden mit 192.168.0.10"
+            << "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h";
+        QTest::newRow("room for the space alone")
+            << "Tevox - DBox konnte nicht erreicht werden."
+            << "Tevox - DBox konnte nicht erreicht werden.\nFrei: 41,5 GB";
+        QTest::newRow("no room: the sentence stays whole")
+            << "Tevox - Tagesschau von Das Erste wird aufgenommen."
+            << "Tevox - Tagesschau von Das Erste wird aufgenommen.";
+        QTest::newRow("a sentence beyond the tip field is cut at 63")
+            << "Tevox - Die Sendung mit dem langen Titel von Das Erste wird aufgenommen."
+            << "Tevox - Die Sendung mit dem langen Titel von Das Erste wird auf";
+    }
     void freeSpaceInWindowAndToolTip()
     {
+        QFETCH(QString, state);
+        QFETCH(QString, tip);
         ProgramObjects objects(settings());
         frmTevoxMain window(objects);
         window.InitMainWindow();
         window.closeSplash();
-        window.showTrayState("Connected", "Tevox - verbunden mit 192.168.0.10");
+        window.showTrayState("Connected", state);
         window.showFreeSpace("41,5 GB, noch 41 h");
         QCOMPARE(window.findChild<QLineEdit*>("txtFreeSpace")->text(), "41,5 GB, noch 41 h");
         QCOMPARE(window.findChild<QLabel*>("lblFreeSpace")->text(), "Frei");
-        QCOMPARE(m_shell.last.szTip,
-                 "Tevox - verbunden mit 192.168.0.10\nFrei: 41,5 GB, noch 41 h");
-        window.showTrayState("Streaming", "Tevox - Die Sendung mit dem langen Titel von Das "
-                                          "Erste wird aufgenommen.");
-        QCOMPARE(m_shell.last.szTip,
-                 "Tevox - Die Sendung mit dem langen Tit\nFrei: 41,5 GB, noch 41 h");
-        QCOMPARE(m_shell.last.szTip.size(), TrayNotify::TipFieldSize - 1);
+        QCOMPARE(m_shell.last.szTip, tip);
+        QVERIFY(m_shell.last.szTip.size() <= TrayNotify::TipFieldSize - 1);
     }
 
     void trayMenu()

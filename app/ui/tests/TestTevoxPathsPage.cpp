@@ -1,4 +1,5 @@
 #include "SettingsWindowFixture.h"
+#include "app/core/settings/FirstStart.h"
 #include "app/ui/settings/TevoxPathsPage.h"
 
 #include <QApplication>
@@ -64,7 +65,6 @@ private slots:
                                         << "" << true;
         QTest::newRow("a file") << "datei"
                                 << "" << true;
-        QTest::newRow("empty: the home folder") << "" << QDir::homePath() << false;
         QTest::newRow("the system disk's root") << "/"
                                                 << "/" << false;
     }
@@ -95,6 +95,23 @@ private slots:
         auto* drives = page.findChild<QComboBox*>("Drive1");
         QCOMPARE(drives->currentData().toString(), driveOf(expected, mountedDrives()));
         QVERIFY(drives->currentText().endsWith(" GB frei"));
+    }
+
+    // No folder chosen yet: the videos folder is shown (the home folder without one) and the usual
+    // grab folder is suggested, not made.
+    void anEmptyPathSuggestsTheUsualFolder()
+    {
+        const QString usual = FirstStart::usualGrabFolder();
+        const bool usualExisted = QFileInfo::exists(usual);
+        const QString videos = QFileInfo(QDir::cleanPath(usual)).path();
+        const QString expected = QFileInfo(videos).isDir() ? videos : QDir::homePath();
+        TevoxPathsPage page;
+        page.openGrabPath(QString());
+        QCOMPARE(page.grabPath(), expected + '/');
+        auto* message = page.findChild<QLabel*>("lblPathMessage");
+        QVERIFY(message->isVisibleTo(&page));
+        QVERIFY2(message->text().contains(usual), qPrintable(message->text()));
+        QCOMPARE(QFileInfo::exists(usual), usualExisted);
     }
 
     // A drive that cannot be shown (not ready, gone) is not taken: the list returns to the

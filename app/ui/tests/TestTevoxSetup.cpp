@@ -2,6 +2,7 @@
 #include "SettingsWindowFixture.h"
 #include "ZedButtonControl/ZedButton.h"
 #include "app/core/settings/PageTreeSeed.h"
+#include "app/ui/settings/DBoxSettingsPage.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
 
 #include <QButtonGroup>
@@ -184,7 +185,8 @@ private slots:
             QVERIFY(quiet.listen(QHostAddress(nobody), 8080));
         auto* address = fixture.find<QLineEdit>("txtdBoxIPAdress");
         address->setText(nobody + (silent ? ":8080" : ":1"));
-        QTest::keyClick(address, Qt::Key_Return);
+        // As a pause in typing does (Return would be "OK").
+        fixture.find<DBoxSettingsPage>("frmDBoxSettings")->settleAddress();
         QVERIFY(fixture.find<QLabel>("lblConnecting")->isVisible());
         QCOMPARE(info->topLevelItemCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.server->engine()->isConnecting(), 15000);
@@ -416,6 +418,48 @@ private slots:
         // Leaving the field asks nothing more.
         fixture.find<QLineEdit>("txtExtrasOptionenPort")->setFocus();
         QCOMPARE(fixture.connects, opening + 1);
+    }
+
+    // While a field has the focus, Return and Escape act as "OK" and "Abbrechen", and so do the
+    // buttons' mnemonics, which never type into the field.
+    void keysActOnTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter on the keypad")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << int(Qt::AltModifier) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier) << false;
+    }
+    void keysActOnTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, stored);
+        SettingsWindowFixture fixture;
+        seedPageTree(fixture.registry);
+        frmTevoxSetup& window = fixture.open();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        fixture.clickNode("10DBox");
+        const QString before = storedText(fixture.registry, "DBoxPort");
+        const QString typed = QString::number(SettingsWindowFixture::freePort());
+        auto* port = fixture.find<QLineEdit>("txtExtrasOptionenPort");
+        port->setFocus();
+        port->selectAll();
+        QTest::keyClicks(port, typed);
+        QTest::keyClick(port, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(port->text(), typed);
+        QVERIFY(!window.isVisible());
+        QVERIFY2(fixture.messages.isEmpty(), qPrintable(fixture.messages.join('\n')));
+        const QString after = storedText(fixture.registry, "DBoxPort");
+        if (stored)
+            QVERIFY2(after.endsWith(' ' + typed), qPrintable(after));
+        else
+            QCOMPARE(after, before);
     }
 };
 

@@ -245,6 +245,30 @@ private slots:
             helpWindows += widget->objectName() == "frmHelp";
         QCOMPARE(helpWindows, 1);
     }
+
+    // Escape closes the window, wherever in it the focus is.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page") << "txtPage";
+        QTest::newRow("search field") << "txtSearch";
+        QTest::newRow("contents") << "tvContents";
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, focus);
+        HelpFolderFixture help;
+        HelpViewer viewer;
+        viewer.openHelpFile(help.path());
+        viewer.showTopic(QString());
+        HelpWindow* window = viewer.window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* focused = window->findChild<QWidget*>(focus);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
 };
 
 QTEST_MAIN(TestHelpViewer)

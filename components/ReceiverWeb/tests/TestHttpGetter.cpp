@@ -71,7 +71,8 @@ void TestHttpGetter::epgAnswerOfEachFirmware_data()
     const QByteArray yhttpd = "HTTP/1.1 200 OK\r\nServer: yhttpd\r\nContent-Type: text/plain\r\n"
                               "Content-Length: %1\r\nCache-Control: no-cache\r\n"
                               "Connection: close\r\n\r\n";
-    QTest::newRow("nhttpd to mid-2006, known event") << plainHeader + epg << QString::fromLatin1(epg);
+    QTest::newRow("nhttpd to mid-2006, known event")
+        << plainHeader + epg << QString::fromLatin1(epg);
     QTest::newRow("nhttpd to mid-2006, unknown event: header again and error")
         << plainHeader + plainHeader + "error"
         << "error";
@@ -230,7 +231,8 @@ void TestHttpGetter::silentReceiverTimesOut()
         QFAIL("no error result");
     } catch (const ComError& error) {
         QCOMPARE(error.number(), HttpGetter::ErrRequestFailed);
-        QVERIFY2(error.description().contains(QString::fromUtf8(": Zeitüberschreitung (")),
+        // German only: libcurl's English explanation goes to the log.
+        QVERIFY2(error.description().endsWith(QString::fromUtf8(": Zeitüberschreitung")),
                  qPrintable(error.description()));
     }
     // The bound ended the request, long before the server would have answered.
