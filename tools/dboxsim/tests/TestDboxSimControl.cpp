@@ -1,5 +1,6 @@
 #include "tools/dboxsim/support/DboxSimProcess.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
+#include "tools/dboxsim/support/RawGet.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -19,18 +20,9 @@ QByteArray yhttpdAnswer(const QByteArray& body, const QByteArray& status = "200 
            "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n" + body;
 }
 
-// Everything the server sends for one request, until it closes.
 QByteArray rawGet(const QString& address, const QByteArray& target)
 {
-    QTcpSocket socket;
-    socket.connectToHost(address, httpPort);
-    if (!socket.waitForConnected(5000))
-        return "(no connection: " + socket.errorString().toUtf8() + ")";
-    socket.write("GET " + target + " HTTP/1.1\r\nHost: " + address.toLatin1() + "\r\n\r\n");
-    QByteArray answer;
-    while (socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    return answer + socket.readAll();
+    return rawGet(address, httpPort, target);
 }
 
 } // namespace
