@@ -183,6 +183,12 @@ void TestDboxSimControl::rejectsBadOptions_data()
     QTest::newRow("PMT on the video PID")
         << QStringList{"--http-port", "8080", "--stream", "--pmt-pid", "101"};
     QTest::newRow("unknown option") << QStringList{"--no-such-option"};
+    QTest::newRow("generation") << QStringList{"--generation", "yesterday"};
+    QTest::newRow("no tuner") << QStringList{"--generation", "today", "--tuners", "0"};
+    QTest::newRow("today's receiver with a TS file")
+        << QStringList{"--generation", "today", "--stream", "--stream-file", "x.ts"};
+    QTest::newRow("today's receiver with the single HD programme")
+        << QStringList{"--generation", "today", "--hd-channel"};
 }
 
 void TestDboxSimControl::rejectsBadOptions()

@@ -130,6 +130,8 @@ private slots:
     void tunersLimitTheStreams();
     void standby();
     void switchedOff();
+    void wrongConsoleLines_data();
+    void wrongConsoleLines();
 };
 
 void TestDboxSimToday::answersAsTheFirmwareDoes_data()
@@ -453,6 +455,37 @@ void TestDboxSimToday::switchedOff()
              QByteArray("Tuxbox-Neutrino 2026.7.53\n"));
     QTcpSocket again;
     QCOMPARE(requestStream(again, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
+}
+
+void TestDboxSimToday::wrongConsoleLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("record: no commands today")
+        << "record"
+        << "error: today's receiver sends no commands; expected a line of dboxsim "
+           "--help, not \"record\"";
+    QTest::newRow("zap to an unknown id") << "zap 1234"
+                                          << "error: no channel has the id 1234";
+    QTest::newRow("no tuner") << "tuners 0"
+                              << "error: tuners wants a count of at least 1";
+    QTest::newRow("move-event without minutes")
+        << "move-event 1 x"
+        << "error: move-event wants an event id and minutes, in decimal";
+}
+
+void TestDboxSimToday::wrongConsoleLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, report);
+    const QString address = freeLoopbackAddress({httpPort});
+    DboxSimProcess simulator(address, httpPort);
+    QVERIFY2(simulator.start(today), qPrintable(simulator.errorString()));
+    QVERIFY(!simulator.act(line));
+    QCOMPARE(simulator.errorString(), report);
+    // Nothing changed.
+    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/zapto")), dasErste + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestDboxSimToday)
