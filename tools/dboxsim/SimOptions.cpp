@@ -140,8 +140,10 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         "and with --stream \"GET /id=<channel id>\" and \"GET /\" streams on its tuners. Its "
         "stdin lines: \"standby on|off\", \"power off|on\" (off: neither port answers), "
         "\"tuners N\", \"zap <channel id>\", \"move-event <event id> <minutes>\" (a guide "
-        "event moves by that many minutes, earlier when negative), and the stream faults below; "
-        "each answers \"done <line>\".");
+        "event moves by that many minutes, earlier when negative), \"box-record <channel id>|off\" "
+        "(the box records that channel itself: it holds a tuner, the channel's streams end and new "
+        "ones are refused, \"setmode?status\" says on), and the stream faults below; each answers "
+        "\"done <line>\".");
     parser.addHelpOption();
     parser.addOptions({
         {"generation",

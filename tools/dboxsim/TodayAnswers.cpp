@@ -110,7 +110,7 @@ std::optional<QByteArray> setModeAnswer(const TodayRequest& request, TodayReceiv
 {
     const QByteArray word = request.first();
     if (word == "status")
-        return answer(Plain, "off\r\n", now);
+        return answer(Plain, receiver.boxRecords() ? "on\r\n" : "off\r\n", now);
     if (word != "tv" && word != "radio")
         return std::nullopt;
     const bool radio = word == "radio";

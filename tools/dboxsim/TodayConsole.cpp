@@ -63,6 +63,14 @@ bool runTodayCommand(const QString& line, TodaySimulation& today, const SimOptio
             error = QStringLiteral("move-event wants an event id and minutes, in decimal");
         else if (!today.guide.move(event, minutes))
             error = QStringLiteral("no event has the id ") + words[1];
+    } else if (name == u"box-record" && words.size() == 2) {
+        const std::optional<quint64> id =
+            words[1] == u"off" ? std::nullopt : std::optional(words[1].toULongLong(&ok, 16));
+        const std::optional<int> channel = today.receiver->setBoxRecording(id);
+        if (channel && stream)
+            stream->endChannel(*channel);
+        else if (id && !channel)
+            error = QStringLiteral("no channel has the id ") + words[1];
     } else {
         return false;
     }

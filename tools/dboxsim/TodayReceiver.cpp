@@ -41,6 +41,21 @@ void TodayReceiver::setTuners(int tuners)
     m_tuners = tuners;
 }
 
+std::optional<int> TodayReceiver::setBoxRecording(std::optional<quint64> id)
+{
+    const LineupChannel* channel = id ? m_lineup.find(*id) : nullptr;
+    const std::lock_guard lock(m_mutex);
+    m_boxRecording =
+        channel ? std::optional(int(channel - m_lineup.channels.data())) : std::nullopt;
+    return m_boxRecording;
+}
+
+bool TodayReceiver::boxRecords() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_boxRecording.has_value();
+}
+
 std::optional<int> TodayReceiver::requestedChannel(const QByteArray& requestLine) const
 {
     // "id=" right after "GET /", read as the box's "%llx" reads it: hex digits up to the first
@@ -69,6 +84,8 @@ std::optional<int> TodayReceiver::open(const QByteArray& requestLine)
     if (!requested && m_standby)
         return std::nullopt;
     const int index = requested.value_or(m_current);
+    if (index == m_boxRecording && !m_streams.contains(index))
+        return std::nullopt;
     if (!takeTuner(m_lineup.channels[index]))
         return std::nullopt;
     m_streams.append(index);
@@ -80,6 +97,8 @@ bool TodayReceiver::takeTuner(const LineupChannel& channel)
     QSet<quint64> streamed;
     for (const int stream : std::as_const(m_streams))
         streamed.insert(m_lineup.channels[stream].transponder());
+    if (m_boxRecording)
+        streamed.insert(m_lineup.channels[*m_boxRecording].transponder());
     const std::optional<quint64> live =
         m_standby ? std::nullopt : std::optional(m_lineup.channels[m_current].transponder());
     if (channel.transponder() == live || streamed.contains(channel.transponder()))

@@ -23,11 +23,17 @@ public:
     bool standby() const;
     void setStandby(bool standby);
     void setTuners(int tuners);
+    // The box's own recording of a channel (a known 64-bit id; nullopt: none): it holds a tuner,
+    // and a stream of that channel is refused unless one runs already. Returns the channel's
+    // index, or nullopt for no or an unknown channel.
+    std::optional<int> setBoxRecording(std::optional<quint64> id);
+    bool boxRecords() const;
 
     // A stream request: "GET /id=<64-bit id>" gets that channel, any other "GET /" line the
     // current one (none in standby). The live picture's tuner serves its own transponder; a
-    // stream of another transponder takes a free tuner, else the live tuner if no stream holds
-    // it (a full zap: the current channel changes), else it is refused.
+    // stream of another transponder takes a free tuner, else the live tuner if neither a stream
+    // nor the box's recording holds it (a full zap: the current channel changes), else it is
+    // refused.
     std::optional<int> open(const QByteArray& requestLine) override;
     void close(int channel) override;
 
@@ -40,5 +46,6 @@ private:
     int m_current = 0; // index into the lineup's channels
     bool m_standby = false;
     int m_tuners;
+    std::optional<int> m_boxRecording;
     QList<int> m_streams; // the channel of each running stream
 };

@@ -199,6 +199,11 @@ void StreamConnection::dropPackets(int pid, int count)
     m_drops[pid] = DropPlan{count, DropSpacing};
 }
 
+void StreamConnection::end()
+{
+    m_socket->disconnectFromHost();
+}
+
 void StreamConnection::abortWithReset()
 {
     // Linger with a zero time-out makes the close send RST instead of FIN.

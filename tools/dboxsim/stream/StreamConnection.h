@@ -24,6 +24,8 @@ public:
 
     void pump();
     void abortWithReset();
+    // Closes after what was sent.
+    void end();
     void addGarbage(int bytes) { m_garbage += bytes; }
     void dropPackets(int pid, int count);
     // The channel the server's gate let this connection have.

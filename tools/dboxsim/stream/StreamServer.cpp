@@ -111,6 +111,11 @@ void StreamServer::injectGarbage(int bytes)
     QMetaObject::invokeMethod(m_core, [core = m_core, bytes] { core->injectGarbage(bytes); });
 }
 
+void StreamServer::endChannel(int channel)
+{
+    QMetaObject::invokeMethod(m_core, [core = m_core, channel] { core->endChannel(channel); });
+}
+
 void StreamServer::silencePid(int pid, int msecs)
 {
     QMetaObject::invokeMethod(m_core,

@@ -40,6 +40,9 @@ public:
     void stall(int msecs);
     // Aborts every open connection with a TCP reset.
     void reset();
+    // Ends the streams of one of the channels, as today's receiver does when its own recording of
+    // the channel starts.
+    void endChannel(int channel);
     // Puts `bytes` bytes of garbage (never a sync byte) between two packets of every connection.
     void injectGarbage(int bytes);
     // Leaves out `count` packets of `pid`, each far from the others, on every open connection:

@@ -148,6 +148,14 @@ void StreamServerCore::reset()
         connection->abortWithReset();
 }
 
+void StreamServerCore::endChannel(int channel)
+{
+    for (StreamConnection* connection : QList(m_connections)) {
+        if (connection->gateChannel() == channel)
+            connection->end();
+    }
+}
+
 void StreamServerCore::injectGarbage(int bytes)
 {
     for (StreamConnection* connection : QList(m_connections))

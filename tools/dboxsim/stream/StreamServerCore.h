@@ -69,6 +69,7 @@ public:
 
     void stall(int msecs);
     void reset();
+    void endChannel(int channel);
     void injectGarbage(int bytes);
     void dropPackets(int pid, int count);
     void silencePid(int pid, int msecs);

@@ -130,6 +130,7 @@ private slots:
     void tunersLimitTheStreams();
     void standby();
     void switchedOff();
+    void boxRecording();
     void wrongConsoleLines_data();
     void wrongConsoleLines();
 };
@@ -455,6 +456,27 @@ void TestDboxSimToday::switchedOff()
              QByteArray("Tuxbox-Neutrino 2026.7.53\n"));
     QTcpSocket again;
     QCOMPARE(requestStream(again, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
+}
+
+void TestDboxSimToday::boxRecording()
+{
+    const QString address = freeLoopbackAddress({httpPort, streamPort});
+    DboxSimProcess simulator(address, httpPort);
+    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
+             qPrintable(simulator.errorString()));
+    QTcpSocket running;
+    QCOMPARE(requestStream(running, address, "GET /id=" + zdf), StreamAnswer::Streams);
+    QVERIFY2(simulator.act("box-record " + zdf), qPrintable(simulator.errorString()));
+    // The box's recording ends the stream and takes the channel.
+    QTRY_COMPARE(running.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/setmode?status")), QByteArray("on\r\n"));
+    QTcpSocket refused;
+    QTRY_COMPARE(requestStream(refused, address, "GET /id=" + zdf), StreamAnswer::Refused);
+
+    QVERIFY2(simulator.act("box-record off"), qPrintable(simulator.errorString()));
+    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/setmode?status")), QByteArray("off\r\n"));
+    QTcpSocket again;
+    QCOMPARE(requestStream(again, address, "GET /id=" + zdf), StreamAnswer::Streams);
 }
 
 void TestDboxSimToday::wrongConsoleLines_data()
