@@ -51,12 +51,16 @@ QByteArray utf8(const QByteArray& body)
     return answer("text/plain; charset=UTF-8", body);
 }
 
-// The body of an answer.
-QByteArray bodyOf(const QByteArray& answer)
+// The body of the answer to a GET of `target`.
+QByteArray getBody(const QString& address, const QByteArray& target)
 {
+    const QByteArray answer = rawGet(address, httpPort, target);
     const qsizetype end = answer.indexOf("\r\n\r\n");
     return end < 0 ? QByteArray() : answer.mid(end + 4);
 }
+
+// Today's receiver with streams; small pictures keep the first encoding short.
+const QStringList withStreams = today + QStringList{"--stream", "--stream-size", "320x180"};
 
 enum class StreamAnswer
 {
@@ -256,8 +260,7 @@ void TestDboxSimToday::guideAroundNow()
     DboxSimProcess simulator(address, httpPort);
     QVERIFY2(simulator.start(today), qPrintable(simulator.errorString()));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QList<Event> events =
-        eventsOf(bodyOf(rawGet(address, httpPort, "/control/epg?" + zdfHd)));
+    const QList<Event> events = eventsOf(getBody(address, "/control/epg?" + zdfHd));
     QVERIFY(events.size() > 3);
     // The running programme first; the next one starts within two minutes.
     QVERIFY(events[0].start <= now && now < events[0].start + events[0].duration);
@@ -269,10 +272,9 @@ void TestDboxSimToday::guideAroundNow()
     }
     QVERIFY(events.last().start > now + 3 * 86400);
     // The 48-bit id gives the same guide.
-    QCOMPARE(eventsOf(bodyOf(rawGet(address, httpPort, "/control/epg?277500012b66"))).size(),
-             events.size());
+    QCOMPARE(eventsOf(getBody(address, "/control/epg?277500012b66")).size(), events.size());
     // With texts: a block per event.
-    const QByteArray blocks = bodyOf(rawGet(address, httpPort, "/control/epg?id=" + zdfHd));
+    const QByteArray blocks = getBody(address, "/control/epg?id=" + zdfHd);
     QVERIFY(blocks.startsWith(
         QByteArray::number(events[0].id) + ' ' + QByteArray::number(events[0].start) + ' ' +
         QByteArray::number(events[0].duration) + '\n' + events[0].title + "\nFolge "));
@@ -282,7 +284,7 @@ void TestDboxSimToday::guideAroundNow()
     const Event next = events[1];
     QVERIFY2(simulator.act(QStringLiteral("move-event %1 30").arg(next.id)),
              qPrintable(simulator.errorString()));
-    const QList<Event> moved = eventsOf(bodyOf(rawGet(address, httpPort, "/control/epg?" + zdfHd)));
+    const QList<Event> moved = eventsOf(getBody(address, "/control/epg?" + zdfHd));
     const auto found = std::find_if(moved.begin(), moved.end(),
                                     [&](const Event& event) { return event.id == next.id; });
     QVERIFY(found != moved.end());
@@ -319,10 +321,9 @@ void TestDboxSimToday::zapChangesTheCurrentChannel()
     if (target.isEmpty())
         QVERIFY2(simulator.act(line), qPrintable(simulator.errorString()));
     else
-        QCOMPARE(bodyOf(rawGet(address, httpPort, target)), QByteArray("ok"));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/zapto")), current + '\n');
-    QVERIFY(bodyOf(rawGet(address, httpPort, "/control/getchannelid"))
-                .startsWith("id=" + current + '\n'));
+        QCOMPARE(getBody(address, target), QByteArray("ok"));
+    QCOMPARE(getBody(address, "/control/zapto"), current + '\n');
+    QVERIFY(getBody(address, "/control/getchannelid").startsWith("id=" + current + '\n'));
 }
 
 void TestDboxSimToday::streamsTheChosenChannel_data()
@@ -352,8 +353,7 @@ void TestDboxSimToday::streamsTheChosenChannel()
     QFETCH(QList<int>, streamTypes);
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
-             qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
     QTcpSocket socket;
     QByteArray received;
     QCOMPARE(requestStream(socket, address, request, &received), StreamAnswer::Streams);
@@ -390,15 +390,14 @@ void TestDboxSimToday::tunersLimitTheStreams()
 {
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
-             qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
     // Live on Das Erste; ZDF HD takes the second tuner, Das Erste HD the live one (a full zap).
     QTcpSocket zdfHdStream, dasErsteHdStream, zdfStream, zdfInfoStream;
     QCOMPARE(requestStream(zdfHdStream, address, "GET /id=" + zdfHd), StreamAnswer::Streams);
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/zapto")), dasErste + '\n');
+    QCOMPARE(getBody(address, "/control/zapto"), dasErste + '\n');
     QCOMPARE(requestStream(dasErsteHdStream, address, "GET /id=" + dasErsteHd),
              StreamAnswer::Streams);
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/zapto")), dasErsteHd + '\n');
+    QCOMPARE(getBody(address, "/control/zapto"), dasErsteHd + '\n');
     // The third transponder finds no tuner; a channel of a tuned one does.
     QCOMPARE(requestStream(zdfStream, address, "GET /id=" + zdf), StreamAnswer::Refused);
     QCOMPARE(requestStream(zdfInfoStream, address, "GET /id=b248277500012b8e"),
@@ -419,11 +418,10 @@ void TestDboxSimToday::standby()
 {
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
-             qPrintable(simulator.errorString()));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/standby?on")), QByteArray("ok"));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/standby")), QByteArray("on\r\n"));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/getmode")), QByteArray("standby\r\n"));
+    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
+    QCOMPARE(getBody(address, "/control/standby?on"), QByteArray("ok"));
+    QCOMPARE(getBody(address, "/control/standby"), QByteArray("on\r\n"));
+    QCOMPARE(getBody(address, "/control/getmode"), QByteArray("standby\r\n"));
     // No current channel in standby; a channel by its id is tuned.
     QTcpSocket current, unknown, byId;
     QCOMPARE(requestStream(current, address, "GET / HTTP/1.0"), StreamAnswer::Refused);
@@ -431,7 +429,7 @@ void TestDboxSimToday::standby()
     QCOMPARE(requestStream(byId, address, "GET /id=" + zdf), StreamAnswer::Streams);
 
     QVERIFY2(simulator.act("standby off"), qPrintable(simulator.errorString()));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/standby")), QByteArray("off\r\n"));
+    QCOMPARE(getBody(address, "/control/standby"), QByteArray("off\r\n"));
     QTcpSocket awake;
     QCOMPARE(requestStream(awake, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
 }
@@ -440,8 +438,7 @@ void TestDboxSimToday::switchedOff()
 {
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
-             qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
     QTcpSocket running;
     QCOMPARE(requestStream(running, address, "GET /id=" + zdf), StreamAnswer::Streams);
     QVERIFY2(simulator.act("power off"), qPrintable(simulator.errorString()));
@@ -452,8 +449,7 @@ void TestDboxSimToday::switchedOff()
     QTRY_COMPARE(running.state(), QAbstractSocket::UnconnectedState);
 
     QVERIFY2(simulator.act("power on"), qPrintable(simulator.errorString()));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/info")),
-             QByteArray("Tuxbox-Neutrino 2026.7.53\n"));
+    QCOMPARE(getBody(address, "/control/info"), QByteArray("Tuxbox-Neutrino 2026.7.53\n"));
     QTcpSocket again;
     QCOMPARE(requestStream(again, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
 }
@@ -462,19 +458,18 @@ void TestDboxSimToday::boxRecording()
 {
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--stream", "--stream-size", "320x180"}),
-             qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
     QTcpSocket running;
     QCOMPARE(requestStream(running, address, "GET /id=" + zdf), StreamAnswer::Streams);
     QVERIFY2(simulator.act("box-record " + zdf), qPrintable(simulator.errorString()));
     // The box's recording ends the stream and takes the channel.
     QTRY_COMPARE(running.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/setmode?status")), QByteArray("on\r\n"));
+    QCOMPARE(getBody(address, "/control/setmode?status"), QByteArray("on\r\n"));
     QTcpSocket refused;
     QTRY_COMPARE(requestStream(refused, address, "GET /id=" + zdf), StreamAnswer::Refused);
 
     QVERIFY2(simulator.act("box-record off"), qPrintable(simulator.errorString()));
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/setmode?status")), QByteArray("off\r\n"));
+    QCOMPARE(getBody(address, "/control/setmode?status"), QByteArray("off\r\n"));
     QTcpSocket again;
     QCOMPARE(requestStream(again, address, "GET /id=" + zdf), StreamAnswer::Streams);
 }
@@ -507,7 +502,7 @@ void TestDboxSimToday::wrongConsoleLines()
     QVERIFY(!simulator.act(line));
     QCOMPARE(simulator.errorString(), report);
     // Nothing changed.
-    QCOMPARE(bodyOf(rawGet(address, httpPort, "/control/zapto")), dasErste + '\n');
+    QCOMPARE(getBody(address, "/control/zapto"), dasErste + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestDboxSimToday)
