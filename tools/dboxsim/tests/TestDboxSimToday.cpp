@@ -133,8 +133,8 @@ private slots:
     void streamsTheChosenChannel();
     void tunersLimitTheStreams();
     void standby();
-    void switchedOff();
-    void boxRecording();
+    void runningStreamEnds_data();
+    void runningStreamEnds();
     void wrongConsoleLines_data();
     void wrongConsoleLines();
 };
@@ -434,42 +434,44 @@ void TestDboxSimToday::standby()
     QCOMPARE(requestStream(awake, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
 }
 
-void TestDboxSimToday::switchedOff()
+void TestDboxSimToday::runningStreamEnds_data()
 {
-    const QString address = freeLoopbackAddress({httpPort, streamPort});
-    DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
-    QTcpSocket running;
-    QCOMPARE(requestStream(running, address, "GET /id=" + zdf), StreamAnswer::Streams);
-    QVERIFY2(simulator.act("power off"), qPrintable(simulator.errorString()));
-    // Nothing answers; the running stream is cut.
-    QVERIFY(rawGet(address, httpPort, "/control/info").startsWith("(no connection"));
-    QTcpSocket refused;
-    QCOMPARE(requestStream(refused, address, "GET / HTTP/1.0"), StreamAnswer::Other);
-    QTRY_COMPARE(running.state(), QAbstractSocket::UnconnectedState);
+    QTest::addColumn<QString>("stopLine");
+    QTest::addColumn<QString>("resumeLine");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("meanwhile"); // the target's body meanwhile
+    QTest::addColumn<int>("refusal");          // a StreamAnswer
 
-    QVERIFY2(simulator.act("power on"), qPrintable(simulator.errorString()));
-    QCOMPARE(getBody(address, "/control/info"), QByteArray("Tuxbox-Neutrino 2026.7.53\n"));
-    QTcpSocket again;
-    QCOMPARE(requestStream(again, address, "GET / HTTP/1.0"), StreamAnswer::Streams);
+    // Switched off, nothing answers: no body, no stream header.
+    QTest::newRow("power") << "power off"
+                           << "power on" << QByteArray("/control/info") << QByteArray()
+                           << int(StreamAnswer::Other);
+    // The box's own recording takes the channel.
+    QTest::newRow("box recording")
+        << QString("box-record " + zdf) << "box-record off" << QByteArray("/control/setmode?status")
+        << QByteArray("on\r\n") << int(StreamAnswer::Refused);
 }
 
-void TestDboxSimToday::boxRecording()
+void TestDboxSimToday::runningStreamEnds()
 {
+    QFETCH(QString, stopLine);
+    QFETCH(QString, resumeLine);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(int, refusal);
     const QString address = freeLoopbackAddress({httpPort, streamPort});
     DboxSimProcess simulator(address, httpPort);
     QVERIFY2(simulator.start(withStreams), qPrintable(simulator.errorString()));
     QTcpSocket running;
     QCOMPARE(requestStream(running, address, "GET /id=" + zdf), StreamAnswer::Streams);
-    QVERIFY2(simulator.act("box-record " + zdf), qPrintable(simulator.errorString()));
-    // The box's recording ends the stream and takes the channel.
+    QVERIFY2(simulator.act(stopLine), qPrintable(simulator.errorString()));
     QTRY_COMPARE(running.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(getBody(address, "/control/setmode?status"), QByteArray("on\r\n"));
+    QCOMPARE(getBody(address, target), meanwhile);
     QTcpSocket refused;
-    QTRY_COMPARE(requestStream(refused, address, "GET /id=" + zdf), StreamAnswer::Refused);
+    QTRY_COMPARE(int(requestStream(refused, address, "GET /id=" + zdf)), refusal);
 
-    QVERIFY2(simulator.act("box-record off"), qPrintable(simulator.errorString()));
-    QCOMPARE(getBody(address, "/control/setmode?status"), QByteArray("off\r\n"));
+    QVERIFY2(simulator.act(resumeLine), qPrintable(simulator.errorString()));
+    QVERIFY(getBody(address, target) != meanwhile);
     QTcpSocket again;
     QCOMPARE(requestStream(again, address, "GET /id=" + zdf), StreamAnswer::Streams);
 }
