@@ -28,7 +28,8 @@ constexpr Programme Schedule[] = {
 };
 constexpr int ScheduleLength = int(std::size(Schedule));
 
-GuideEvent makeEvent(const LineupChannel& channel, int slot, qint64 start)
+GuideEvent makeEvent(const LineupChannel& channel, int slot, qint64 start,
+                     std::optional<int> minutes)
 {
     const Programme& programme =
         Schedule[(slot % ScheduleLength + ScheduleLength) % ScheduleLength];
@@ -36,7 +37,7 @@ GuideEvent makeEvent(const LineupChannel& channel, int slot, qint64 start)
     return {channel.id,
             0,
             start,
-            programme.minutes * 60,
+            minutes.value_or(programme.minutes) * 60,
             title,
             QStringLiteral("Folge %1").arg(slot + 1000),
             QStringLiteral("%1 auf %2.\nZweite Zeile der Beschreibung.").arg(title, channel.name)};
@@ -44,7 +45,7 @@ GuideEvent makeEvent(const LineupChannel& channel, int slot, qint64 start)
 
 } // namespace
 
-Guide::Guide(const Lineup& lineup, qint64 now)
+Guide::Guide(const Lineup& lineup, qint64 now, std::optional<int> eventMinutes)
 {
     const qint64 boundary = now / 60 * 60 + 120;
     for (qsizetype index = 0; index < lineup.channels.size(); ++index) {
@@ -53,14 +54,14 @@ Guide::Guide(const Lineup& lineup, qint64 now)
         // The programme running now ends at the boundary; earlier ones before it.
         int slot = int(index) * 3;
         for (qint64 end = boundary; end > now - HoursBefore * 3600;) {
-            GuideEvent event = makeEvent(channel, --slot, 0);
+            GuideEvent event = makeEvent(channel, --slot, 0, eventMinutes);
             event.start = end - event.duration;
             end = event.start;
             events.prepend(event);
         }
         slot = int(index) * 3;
         for (qint64 start = boundary; start < now + DaysAfter * 86400;) {
-            events.append(makeEvent(channel, slot++, start));
+            events.append(makeEvent(channel, slot++, start, eventMinutes));
             start = events.last().end();
         }
         for (qsizetype i = 0; i < events.size(); ++i)

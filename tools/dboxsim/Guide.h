@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One programme of the receiver's guide.
 struct GuideEvent
 {
@@ -23,11 +25,11 @@ struct GuideEvent
 
 // The guide of every channel, from a few hours before `now` to four days after. On every channel
 // one programme ends and the next begins two minutes after `now`, so a recording planned from the
-// guide can start soon.
+// guide can start soon. Programmes last as long as their kind does, or each `eventMinutes`.
 class Guide
 {
 public:
-    Guide(const Lineup& lineup, qint64 now);
+    Guide(const Lineup& lineup, qint64 now, std::optional<int> eventMinutes = std::nullopt);
 
     // The channel's events that have not ended by `now`, by start. A 48-bit id will do.
     QList<GuideEvent> events(quint64 channelId, qint64 now) const;

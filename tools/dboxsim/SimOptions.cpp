@@ -72,6 +72,12 @@ bool readGeneration(const QCommandLineParser& parser, SimOptions& options, QStri
         if (!ok || options.tuners < 1)
             error = QStringLiteral("--tuners wants a count of at least 1");
     }
+    if (parser.isSet("guide-event-minutes")) {
+        bool ok = false;
+        options.guideEventMinutes = parser.value("guide-event-minutes").toInt(&ok);
+        if (!ok || *options.guideEventMinutes < 1 || *options.guideEventMinutes > 600)
+            error = QStringLiteral("--guide-event-minutes wants 1 to 600 minutes");
+    }
     const bool today = options.generation == SimOptions::Generation::Today;
     for (const char* single : {"stream-file", "pmt-added-apid", "hd-channel"}) {
         if (today && parser.isSet(single))
@@ -151,6 +157,10 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
          "commands) or today (today's firmware, asked for channels and guide).",
          "dbox2|today"},
         {"tuners", "Today's receiver: its number of tuners (default 2).", "count"},
+        {"guide-event-minutes",
+         "Today's receiver: every guide event lasts this long (default: as long as its kind, "
+         "5 to 150 minutes).",
+         "minutes"},
         {"address",
          "The receiver's own address: it listens and sends from here (default "
          "127.0.0.2).",

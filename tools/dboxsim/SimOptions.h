@@ -44,6 +44,7 @@ struct SimOptions
     std::optional<StreamServerOptions> stream;
     // Today's receiver: its tuners, and the streams of its channels (with --stream).
     int tuners = 2;
+    std::optional<int> guideEventMinutes; // every guide event's length; unset: by its kind
     QList<StreamServerOptions> channelStreams;
 };
 

@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     if (options.generation == SimOptions::Generation::Today) {
         today.reset(
             new TodaySimulation{std::make_shared<TodayReceiver>(Lineup::standard(), options.tuners),
-                                Guide(Lineup::standard(), receiverTime().toSecsSinceEpoch())});
+                                Guide(Lineup::standard(), receiverTime().toSecsSinceEpoch(),
+                                      options.guideEventMinutes)});
         answer = [&today, receiverTime](const QByteArray& target) {
             return todayAnswer(target, *today->receiver, today->guide, receiverTime());
         };

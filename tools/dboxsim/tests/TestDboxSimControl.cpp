@@ -185,6 +185,8 @@ void TestDboxSimControl::rejectsBadOptions_data()
     QTest::newRow("unknown option") << QStringList{"--no-such-option"};
     QTest::newRow("generation") << QStringList{"--generation", "yesterday"};
     QTest::newRow("no tuner") << QStringList{"--generation", "today", "--tuners", "0"};
+    QTest::newRow("guide events without length")
+        << QStringList{"--generation", "today", "--guide-event-minutes", "0"};
     QTest::newRow("today's receiver with a TS file")
         << QStringList{"--generation", "today", "--stream", "--stream-file", "x.ts"};
     QTest::newRow("today's receiver with the single HD programme")

@@ -126,6 +126,7 @@ class TestDboxSimToday : public QObject
 private slots:
     void answersAsTheFirmwareDoes_data();
     void answersAsTheFirmwareDoes();
+    void guideAroundNow_data();
     void guideAroundNow();
     void zapChangesTheCurrentChannel_data();
     void zapChangesTheCurrentChannel();
@@ -254,11 +255,22 @@ void TestDboxSimToday::answersAsTheFirmwareDoes()
     QCOMPARE(rawGet(address, httpPort, target), answer);
 }
 
+void TestDboxSimToday::guideAroundNow_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("duration"); // of every event; 0: by its kind
+
+    QTest::newRow("programmes as long as their kind") << QStringList() << 0;
+    QTest::newRow("one-minute programmes") << QStringList{"--guide-event-minutes", "1"} << 60;
+}
+
 void TestDboxSimToday::guideAroundNow()
 {
+    QFETCH(QStringList, options);
+    QFETCH(int, duration);
     const QString address = freeLoopbackAddress({httpPort});
     DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today), qPrintable(simulator.errorString()));
+    QVERIFY2(simulator.start(today + options), qPrintable(simulator.errorString()));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QList<Event> events = eventsOf(getBody(address, "/control/epg?" + zdfHd));
     QVERIFY(events.size() > 3);
@@ -269,7 +281,13 @@ void TestDboxSimToday::guideAroundNow()
         QCOMPARE(events[i].start, events[i - 1].start + events[i - 1].duration);
         QCOMPARE(events[i].id, events[i - 1].id + 1);
         QCOMPARE(events[i].id >> 16, 0x277500012b66u);
+        if (duration)
+            QCOMPARE(events[i].duration, qint64(duration));
     }
+    if (!duration)
+        QVERIFY(std::any_of(events.begin(), events.end(), [&](const Event& event) {
+            return event.duration != events[0].duration;
+        }));
     QVERIFY(events.last().start > now + 3 * 86400);
     // The 48-bit id gives the same guide.
     QCOMPARE(eventsOf(getBody(address, "/control/epg?277500012b66")).size(), events.size());
