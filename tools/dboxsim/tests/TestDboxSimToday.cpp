@@ -124,6 +124,7 @@ class TestDboxSimToday : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void answersAsTheFirmwareDoes_data();
     void answersAsTheFirmwareDoes();
     void guideAroundNow_data();
@@ -138,7 +139,18 @@ private slots:
     void runningStreamEnds();
     void wrongConsoleLines_data();
     void wrongConsoleLines();
+
+private:
+    // At the fixed clock, for the queries that change nothing.
+    QString m_address = freeLoopbackAddress({httpPort});
+    DboxSimProcess m_simulator{m_address, httpPort};
 };
+
+void TestDboxSimToday::initTestCase()
+{
+    QVERIFY2(m_simulator.start(today + QStringList{"--clock", fixedClock}),
+             qPrintable(m_simulator.errorString()));
+}
 
 void TestDboxSimToday::answersAsTheFirmwareDoes_data()
 {
@@ -248,11 +260,7 @@ void TestDboxSimToday::answersAsTheFirmwareDoes()
 {
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, answer);
-    const QString address = freeLoopbackAddress({httpPort});
-    DboxSimProcess simulator(address, httpPort);
-    QVERIFY2(simulator.start(today + QStringList{"--clock", fixedClock}),
-             qPrintable(simulator.errorString()));
-    QCOMPARE(rawGet(address, httpPort, target), answer);
+    QCOMPARE(rawGet(m_address, httpPort, target), answer);
 }
 
 void TestDboxSimToday::guideAroundNow_data()
