@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ControlServer.h"
 #include "ReceiverCommand.h"
+#include "TodayConsole.h"
 #include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QCommandLineParser>
@@ -73,12 +74,19 @@ bool runPowerSwitch(const QString& line, const SimOptions& options, ControlServe
 } // namespace
 
 void runConsoleCommand(const QString& line, SimOptions& options, ControlServer& control,
-                       StreamServer* stream)
+                       StreamServer* stream, TodaySimulation* today)
 {
-    if (runPowerSwitch(line.trimmed(), options, control))
+    if (today ? runTodayCommand(line, *today, options, control, stream)
+              : runPowerSwitch(line.trimmed(), options, control))
         return;
     if (stream && runStreamFault(QProcess::splitCommand(line), *stream))
         return;
+    if (today) {
+        printLine(QStringLiteral("error: today's receiver sends no commands; expected a line of "
+                                 "dboxsim --help, not \"%1\"")
+                      .arg(line));
+        return;
+    }
     QCommandLineParser parser;
     addCommandOptions(parser);
     const QStringList words = QProcess::splitCommand(line);

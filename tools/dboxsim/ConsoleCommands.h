@@ -6,6 +6,7 @@
 
 class ControlServer;
 class StreamServer;
+struct TodaySimulation;
 
 // Runs one console line: "record" or "stop", optionally followed by command options (which stay
 // in effect for later commands and the HTTP answers). Prints "sent <command> to <host:port>",
@@ -15,5 +16,7 @@ class StreamServer;
 // "pmt-change", which adds the --pmt-added-apid track to the PMT now.
 // "off" closes the HTTP control interface (connections are refused) and "on" opens it again,
 // as when the receiver is switched off and on; each answers "done <line>".
+// As today's receiver (`today` set) it sends no commands: its own lines (TodayConsole.h) and the
+// stream faults.
 void runConsoleCommand(const QString& line, SimOptions& options, ControlServer& control,
-                       StreamServer* stream);
+                       StreamServer* stream, TodaySimulation* today);

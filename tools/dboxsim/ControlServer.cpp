@@ -9,8 +9,8 @@ namespace {
 constexpr qsizetype MaxRequestSize = 16 * 1024;
 }
 
-ControlServer::ControlServer(const Firmware& firmware, const Programme& programme, int delayMs)
-    : m_firmware(firmware), m_programme(programme), m_delayMs(delayMs)
+ControlServer::ControlServer(Answer answer, int delayMs)
+    : m_answer(std::move(answer)), m_delayMs(delayMs)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &ControlServer::accept);
 }
@@ -61,8 +61,7 @@ void ControlServer::answer(QTcpSocket* socket, const QByteArray& requestLine)
     if (first < 0 || last == first || !requestLine.startsWith("GET ")) {
         socket->write("HTTP/1.0 400 Bad Request\r\n\r\n");
     } else {
-        socket->write(
-            controlAnswer(requestLine.mid(first + 1, last - first - 1), m_firmware, m_programme));
+        socket->write(m_answer(requestLine.mid(first + 1, last - first - 1)));
     }
     socket->disconnectFromHost();
 }

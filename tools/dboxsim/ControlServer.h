@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ControlAnswers.h"
-#include "Programme.h"
-
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+
+#include <functional>
 
 class QTcpSocket;
 
@@ -17,7 +16,10 @@ class ControlServer : public QObject
     Q_OBJECT
 
 public:
-    ControlServer(const Firmware& firmware, const Programme& programme, int delayMs);
+    // The complete answer (header and body) to a GET of a target (path and query).
+    using Answer = std::function<QByteArray(const QByteArray& target)>;
+
+    ControlServer(Answer answer, int delayMs);
 
     bool listen(const QHostAddress& address, quint16 port);
     // Stops taking connections, as a receiver switched off: connecting is refused.
@@ -29,8 +31,7 @@ private:
     void readRequest(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& requestLine);
 
-    const Firmware& m_firmware;
-    const Programme& m_programme;
+    Answer m_answer;
     int m_delayMs;
     QTcpServer m_server;
     QHash<QTcpSocket*, QByteArray> m_requests;

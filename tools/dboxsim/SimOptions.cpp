@@ -58,6 +58,35 @@ const QList<QCommandLineOption>& commandOptions()
     return options;
 }
 
+// --generation and what only today's receiver has; false with `error` set when they are wrong.
+bool readGeneration(const QCommandLineParser& parser, SimOptions& options, QString& error)
+{
+    const QString generation = parser.value("generation");
+    if (generation == u"today")
+        options.generation = SimOptions::Generation::Today;
+    else if (parser.isSet("generation") && generation != u"dbox2")
+        error = QStringLiteral("--generation wants dbox2 or today");
+    if (parser.isSet("tuners")) {
+        bool ok = false;
+        options.tuners = parser.value("tuners").toInt(&ok);
+        if (!ok || options.tuners < 1)
+            error = QStringLiteral("--tuners wants a count of at least 1");
+    }
+    if (parser.isSet("guide-event-minutes")) {
+        bool ok = false;
+        options.guideEventMinutes = parser.value("guide-event-minutes").toInt(&ok);
+        if (!ok || *options.guideEventMinutes < 1 || *options.guideEventMinutes > 600)
+            error = QStringLiteral("--guide-event-minutes wants 1 to 600 minutes");
+    }
+    const bool today = options.generation == SimOptions::Generation::Today;
+    for (const char* single : {"stream-file", "pmt-added-apid", "hd-channel"}) {
+        if (today && parser.isSet(single))
+            error = QStringLiteral("--%1 is for the single programme, not --generation today")
+                        .arg(QLatin1StringView(single));
+    }
+    return error.isEmpty();
+}
+
 } // namespace
 
 void addCommandOptions(QCommandLineParser& parser)
@@ -110,9 +139,28 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
         "and stop commands it sends to a recording server. Commands are read from stdin, one a "
         "line: \"record\" or \"stop\", optionally followed by command options, which stay in "
         "effect; \"off\" and \"on\" close and open the HTTP control interface again, as when the "
-        "receiver is switched off and on.");
+        "receiver is switched off and on.\n"
+        "With --generation today it plays today's receiver instead, which sends no commands: "
+        "bouquets of SD, HD and radio channels, a guide from a few hours ago to four days ahead "
+        "(on every channel a programme starts two minutes after the simulator), zapping, standby, "
+        "and with --stream \"GET /id=<channel id>\" and \"GET /\" streams on its tuners. Its "
+        "stdin lines: \"standby on|off\", \"power off|on\" (off: neither port answers), "
+        "\"tuners N\", \"zap <channel id>\", \"move-event <event id> <minutes>\" (a guide "
+        "event moves by that many minutes, earlier when negative), \"box-record <channel id>|off\" "
+        "(the box records that channel itself: it holds a tuner, the channel's streams end and new "
+        "ones are refused, \"setmode?status\" says on), and the stream faults below; each answers "
+        "\"done <line>\".");
     parser.addHelpOption();
     parser.addOptions({
+        {"generation",
+         "dbox2 (default: the dBox2 and the HD firmware up to 2011, which send record and stop "
+         "commands) or today (today's firmware, asked for channels and guide).",
+         "dbox2|today"},
+        {"tuners", "Today's receiver: its number of tuners (default 2).", "count"},
+        {"guide-event-minutes",
+         "Today's receiver: every guide event lasts this long (default: as long as its kind, "
+         "5 to 150 minutes).",
+         "minutes"},
         {"address",
          "The receiver's own address: it listens and sends from here (default "
          "127.0.0.2).",
@@ -144,6 +192,8 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
     }
 
     SimOptions options;
+    if (!readGeneration(parser, options, error))
+        return std::nullopt;
     if (parser.isSet("address") && !options.address.setAddress(parser.value("address"))) {
         error = QStringLiteral("--address wants an IP address");
         return std::nullopt;
@@ -191,8 +241,16 @@ std::optional<SimOptions> readSimOptions(const QStringList& arguments, QString& 
     error = readCommandOptions(parser, options.programme, options.recorder);
     if (!error.isEmpty())
         return std::nullopt;
-    options.stream = readStreamOptions(parser, options.address, options.programme, error);
+    options.stream = readStreamOptions(parser, options.address, options.programme,
+                                       parser.isSet("hd-channel"), error);
     if (!error.isEmpty())
         return std::nullopt;
+    if (options.generation == SimOptions::Generation::Today && options.stream) {
+        const std::optional<StreamServerOptions> hd =
+            readStreamOptions(parser, options.address, Programme::hdChannel(), true, error);
+        if (!hd)
+            return std::nullopt;
+        options.channelStreams = channelStreams(Lineup::standard(), *options.stream, *hd);
+    }
     return options;
 }

@@ -22,6 +22,15 @@ struct CommandTarget
 // Everything the command line sets.
 struct SimOptions
 {
+    // The dBox2 and the HD firmware up to 2011 send record and stop commands to the PC; today's
+    // firmware is asked for its channels and guide and streams by channel id.
+    enum class Generation
+    {
+        Dbox2,
+        Today
+    };
+
+    Generation generation = Generation::Dbox2;
     QHostAddress address{QStringLiteral("127.0.0.2")}; // the receiver's own address
     // HTTP control interface
     quint16 httpPort = 80;
@@ -33,6 +42,10 @@ struct SimOptions
     CommandTarget recorder;
     // The TS stream server, when one is wanted.
     std::optional<StreamServerOptions> stream;
+    // Today's receiver: its tuners, and the streams of its channels (with --stream).
+    int tuners = 2;
+    std::optional<int> guideEventMinutes; // every guide event's length; unset: by its kind
+    QList<StreamServerOptions> channelStreams;
 };
 
 // Reads the program's arguments (the first is the program name). Exits with the usage text on

@@ -56,7 +56,7 @@ void setHdStream(StreamServerOptions& stream)
 }
 
 // The options that change single values of the stream; sets `error` when one is wrong.
-void readStreamValues(const QCommandLineParser& parser, const Programme& programme,
+void readStreamValues(const QCommandLineParser& parser, const Programme& programme, bool hd,
                       StreamServerOptions& stream, QString& error)
 {
     if (parser.isSet("stream-size") && !readSize(parser.value("stream-size"), stream))
@@ -67,7 +67,7 @@ void readStreamValues(const QCommandLineParser& parser, const Programme& program
         if (!ok || stream.videoBitRate < 100000)
             error = QStringLiteral("--stream-bitrate wants bits per second, at least 100000");
     }
-    if (parser.isSet("hd-channel") || parser.isSet("stream-teletext"))
+    if (hd || parser.isSet("stream-teletext"))
         stream.teletextPid = readPid(programme.teletextPid, QStringLiteral("--vtxtpid"), error);
     if (parser.isSet("subtitle-pid"))
         stream.subtitlePid =
@@ -146,7 +146,8 @@ void addStreamOptions(QCommandLineParser& parser)
 
 std::optional<StreamServerOptions> readStreamOptions(const QCommandLineParser& parser,
                                                      const QHostAddress& address,
-                                                     const Programme& programme, QString& error)
+                                                     const Programme& programme, bool hd,
+                                                     QString& error)
 {
     if (!parser.isSet("stream"))
         return std::nullopt;
@@ -168,7 +169,7 @@ std::optional<StreamServerOptions> readStreamOptions(const QCommandLineParser& p
     stream.cacheFolder = parser.isSet("stream-cache") ? parser.value("stream-cache")
                          : userCache.isEmpty()        ? QString()
                                                       : userCache + "/dboxsim";
-    if (parser.isSet("hd-channel"))
+    if (hd)
         setHdStream(stream);
 
     bool ok = false;
@@ -180,9 +181,24 @@ std::optional<StreamServerOptions> readStreamOptions(const QCommandLineParser& p
     stream.audioTracks.clear();
     for (const Programme::Audio& audio : programme.audio)
         stream.audioTracks << audioTrack(audio, stream, error);
-    readStreamValues(parser, programme, stream, error);
+    readStreamValues(parser, programme, hd, stream, error);
     readPmtChange(parser, stream, error);
     if (!error.isEmpty())
         return std::nullopt;
     return stream;
+}
+
+QList<StreamServerOptions> channelStreams(const Lineup& lineup, const StreamServerOptions& sd,
+                                          const StreamServerOptions& hd)
+{
+    QList<StreamServerOptions> streams;
+    for (const LineupChannel& channel : lineup.channels) {
+        StreamServerOptions stream = channel.kind == LineupChannel::Kind::Hd ? hd : sd;
+        stream.serviceId = channel.serviceId();
+        stream.radio = channel.radio();
+        if (stream.radio)
+            stream.audioTracks = stream.audioTracks.mid(0, 1); // no AC3 on the radio
+        streams << stream;
+    }
+    return streams;
 }

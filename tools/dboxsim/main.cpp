@@ -4,6 +4,8 @@
 #include "ConsoleInput.h"
 #include "ControlServer.h"
 #include "SimOptions.h"
+#include "TodayAnswers.h"
+#include "TodayConsole.h"
 #include "tools/dboxsim/stream/StreamServer.h"
 
 #include <QCoreApplication>
@@ -26,7 +28,23 @@ int main(int argc, char* argv[])
     const QString httpEndpoint =
         QStringLiteral("%1:%2").arg(options.address.toString()).arg(options.httpPort);
 
-    ControlServer control(options.firmware, options.programme, options.httpDelayMs);
+    const auto receiverTime = [&options] {
+        return options.firmware.clock.value_or(QDateTime::currentDateTime());
+    };
+    std::unique_ptr<TodaySimulation> today;
+    ControlServer::Answer answer = [&options](const QByteArray& target) {
+        return controlAnswer(target, options.firmware, options.programme);
+    };
+    if (options.generation == SimOptions::Generation::Today) {
+        today.reset(
+            new TodaySimulation{std::make_shared<TodayReceiver>(Lineup::standard(), options.tuners),
+                                Guide(Lineup::standard(), receiverTime().toSecsSinceEpoch(),
+                                      options.guideEventMinutes)});
+        answer = [&today, receiverTime](const QByteArray& target) {
+            return todayAnswer(target, *today->receiver, today->guide, receiverTime());
+        };
+    }
+    ControlServer control(answer, options.httpDelayMs);
     if (options.refuseHttp) {
         printLine(QStringLiteral("refusing ") + httpEndpoint);
     } else if (control.listen(options.address, options.httpPort)) {
@@ -39,7 +57,9 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<StreamServer> stream;
     if (options.stream) {
-        stream = std::make_unique<StreamServer>(*options.stream);
+        stream = std::make_unique<StreamServer>(*options.stream, options.channelStreams,
+                                                today ? today->receiver
+                                                      : std::shared_ptr<TodayReceiver>());
         const QString streamEndpoint = QStringLiteral("%1:%2")
                                            .arg(options.stream->address.toString())
                                            .arg(options.stream->port);
@@ -53,8 +73,8 @@ int main(int argc, char* argv[])
 
     ConsoleInput console;
     QObject::connect(&console, &ConsoleInput::lineRead, &app,
-                     [&options, &control, &stream](const QString& line) {
-                         runConsoleCommand(line, options, control, stream.get());
+                     [&options, &control, &stream, &today](const QString& line) {
+                         runConsoleCommand(line, options, control, stream.get(), today.get());
                      });
     return app.exec();
 }

@@ -107,10 +107,12 @@ QByteArray patPacket(const StreamServerOptions& options)
 QByteArray pmtPacket(const StreamServerOptions& options, bool changed)
 {
     QByteArray body;
-    append16(body, 0xE000 | options.videoPid); // PCR on the video PID
-    append16(body, 0xF000);                    // no programme descriptors
+    constexpr int NoPcr = 0x1FFF;
+    append16(body, 0xE000 | (options.radio ? NoPcr : options.videoPid)); // PCR on the video PID
+    append16(body, 0xF000);                                              // no programme descriptors
     const bool h264 = options.videoCodec == StreamServerOptions::VideoCodec::H264;
-    body += elementaryStream(h264 ? 0x1B : 0x02, options.videoPid, {});
+    if (!options.radio)
+        body += elementaryStream(h264 ? 0x1B : 0x02, options.videoPid, {});
     for (const auto& track : options.audioTracks)
         body += audioStream(options, track);
     if (changed && options.addedAudioTrack)
@@ -130,6 +132,17 @@ QByteArray pmtPacket(const StreamServerOptions& options, bool changed)
                                  descriptor(0x59, dataLanguage(options.subtitlePid) + pages));
     }
     return sectionPacket(options.pmtPid, 0x02, options.serviceId, changed ? 1 : 0, body);
+}
+
+void replaceTables(QByteArray& segment, const StreamServerOptions& options)
+{
+    const QByteArray pat = patPacket(options);
+    const QByteArray pmt = pmtPacket(options, false);
+    for (qsizetype at = 0; at + TsPacket::Size <= segment.size(); at += TsPacket::Size) {
+        const int pid = TsPacket::pid(reinterpret_cast<const std::uint8_t*>(segment.data() + at));
+        if (pid == 0 || pid == options.pmtPid)
+            segment.replace(at, TsPacket::Size, pid == 0 ? pat : pmt);
+    }
 }
 
 } // namespace ProgramTables

@@ -13,5 +13,7 @@ QByteArray patPacket(const StreamServerOptions& options);
 // The PMT with the languages and the descriptors of DVB; `changed`: the later version, which
 // also lists the added audio track.
 QByteArray pmtPacket(const StreamServerOptions& options, bool changed);
+// Puts this PAT and (unchanged) PMT in place of every PAT and PMT packet of `segment`.
+void replaceTables(QByteArray& segment, const StreamServerOptions& options);
 
 } // namespace ProgramTables

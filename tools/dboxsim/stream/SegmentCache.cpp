@@ -8,10 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
-
-// Everything the segment's bytes depend on.
-QByteArray describe(const StreamServerOptions& options)
+QByteArray segmentKey(const StreamServerOptions& options)
 {
     QByteArray text = "v" + QByteArray::number(SyntheticSegmentVersion);
     const auto add = [&text](auto value) { text += ' ' + QByteArray::number(value); };
@@ -28,6 +25,8 @@ QByteArray describe(const StreamServerOptions& options)
         add(track.pid);
         add(int(track.codec));
     }
+    if (options.radio)
+        text += " radio";
     text += " languages:";
     for (auto language = options.languages.begin(); language != options.languages.end();
          ++language) {
@@ -37,8 +36,6 @@ QByteArray describe(const StreamServerOptions& options)
     return text;
 }
 
-} // namespace
-
 QByteArray cachedSegment(const StreamServerOptions& options,
                          const std::function<QByteArray()>& synthesize)
 {
@@ -46,7 +43,7 @@ QByteArray cachedSegment(const StreamServerOptions& options,
         return synthesize();
     const QString path = QDir(options.cacheFolder)
                              .filePath(QStringLiteral("segment-%1.ts")
-                                           .arg(QCryptographicHash::hash(describe(options),
+                                           .arg(QCryptographicHash::hash(segmentKey(options),
                                                                          QCryptographicHash::Sha256)
                                                     .toHex()
                                                     .left(32)));

@@ -11,3 +11,6 @@
 // when the file cannot be read or written, `synthesize` makes the segment.
 QByteArray cachedSegment(const StreamServerOptions& options,
                          const std::function<QByteArray()>& synthesize);
+
+// Everything the bytes of a synthesized segment depend on.
+QByteArray segmentKey(const StreamServerOptions& options);

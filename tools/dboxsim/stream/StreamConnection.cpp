@@ -1,5 +1,6 @@
 #include "StreamConnection.h"
 
+#include "StreamGate.h"
 #include "StreamServerCore.h"
 
 #include <QRandomGenerator>
@@ -27,7 +28,7 @@ constexpr std::int64_t MaxPacedLag = 18000; // 0.2 s
 } // namespace
 
 StreamConnection::StreamConnection(QTcpSocket* socket, StreamServerCore& core)
-    : QObject(&core), m_socket(socket), m_core(core)
+    : QObject(&core), m_socket(socket), m_core(core), m_channel(&core.channel(0))
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &StreamConnection::readRequest);
@@ -48,29 +49,46 @@ void StreamConnection::readRequest()
             m_socket->abort();
         return;
     }
-    if (!parseRequest(m_request.left(end))) {
+    const QByteArray line = m_request.left(end);
+    if (!line.startsWith("GET /")) {
         m_socket->disconnectFromHost();
         return;
     }
     m_streaming = true;
     m_socket->readAll();
+    // The receiver answers before it looks at the channel: a refusal is this header, then the end.
     send("HTTP/1.1 200 OK\r\nServer: streamts (ts)\r\n\r\n");
-    m_next = m_core.startIndex();
+    if (!chooseStream(line)) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_next = m_core.startIndex(stream());
     if (m_core.options().streamSeconds > 0)
-        m_end = m_core.stream().packetsDueBy(m_core.stream().dueTicks(m_next) +
-                                             std::llround(m_core.options().streamSeconds * 90000));
+        m_end = stream().packetsDueBy(stream().dueTicks(m_next) +
+                                      std::llround(m_core.options().streamSeconds * 90000));
     pump();
 }
 
-bool StreamConnection::parseRequest(const QByteArray& line)
+const LoopedTransportStream& StreamConnection::stream() const
 {
-    if (!line.startsWith("GET /"))
-        return false;
+    return *m_channel->stream;
+}
+
+bool StreamConnection::chooseStream(const QByteArray& line)
+{
+    if (StreamGate* gate = m_core.gate()) {
+        m_gateChannel = gate->open(line.trimmed());
+        if (!m_gateChannel)
+            return false;
+        m_channel = &m_core.channel(*m_gateChannel);
+        m_pids = m_channel->pids;
+        return true;
+    }
     const QByteArray path = line.mid(5).split(' ').value(0).trimmed();
     // Today's receivers: the channel whatever its id, as the box streams its current channel for
     // an id it does not know.
     if (path.startsWith("id=")) {
-        m_pids = m_core.channelPids();
+        m_pids = m_channel->pids;
         return true;
     }
     // The dBox2: exactly the PIDs asked for.
@@ -99,9 +117,9 @@ void StreamConnection::pump()
         if (m_socket->bytesToWrite() < FastBacklog)
             appendPackets(chunk, m_end >= 0 ? m_end : INT64_MAX, FastChunk);
     } else {
-        const std::int64_t live = m_core.liveIndex();
+        const std::int64_t live = m_core.liveIndex(stream());
         // Live: what a slow or stalled client missed is gone.
-        if (m_core.stream().dueTicks(live) - m_core.stream().dueTicks(m_next) > MaxPacedLag)
+        if (stream().dueTicks(live) - stream().dueTicks(m_next) > MaxPacedLag)
             m_next = live;
         if (m_socket->bytesToWrite() < PacedBacklog)
             appendPackets(chunk, m_end >= 0 ? std::min(live, m_end) : live, PacedBacklog);
@@ -114,14 +132,14 @@ void StreamConnection::pump()
 
 bool StreamConnection::wanted(std::int64_t index)
 {
-    const int pid = m_core.stream().pid(index);
+    const int pid = stream().pid(index);
     if (!m_pids.test(pid) || m_core.silenced(pid))
         return false;
     const auto& added = m_core.options().addedAudioTrack;
     if (added && pid == added->pid && !m_core.pmtChangedAt(index))
         return false;
     const auto drop = m_drops.find(pid);
-    if (drop == m_drops.end() || drop->second.remaining == 0 || !m_core.stream().hasPayload(index))
+    if (drop == m_drops.end() || drop->second.remaining == 0 || !stream().hasPayload(index))
         return true;
     if (drop->second.untilNext-- > 0)
         return true;
@@ -142,7 +160,7 @@ void StreamConnection::appendPackets(QByteArray& chunk, std::int64_t until, qsiz
     for (; m_next < until && used < maxBytes; ++m_next) {
         if (!wanted(m_next))
             continue;
-        m_core.stream().copyPacket(m_next, out + used);
+        stream().copyPacket(m_next, out + used);
         if (m_core.pmtChangedAt(m_next))
             m_core.applyPmtChange(out + used);
         used += TsPacket::Size;
@@ -162,7 +180,7 @@ void StreamConnection::cutInsidePacket()
 {
     m_cutForStall = m_core.stallSerial();
     QByteArray packet;
-    appendPackets(packet, m_next + m_core.stream().packetsPerLoop(), TsPacket::Size);
+    appendPackets(packet, m_next + stream().packetsPerLoop(), TsPacket::Size);
     const qsizetype half = packet.size() / 2;
     send(packet.left(half));
     m_rest = packet.mid(half);
@@ -179,6 +197,11 @@ void StreamConnection::send(const QByteArray& chunk)
 void StreamConnection::dropPackets(int pid, int count)
 {
     m_drops[pid] = DropPlan{count, DropSpacing};
+}
+
+void StreamConnection::end()
+{
+    m_socket->disconnectFromHost();
 }
 
 void StreamConnection::abortWithReset()

@@ -6,9 +6,12 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <optional>
 
+class LoopedTransportStream;
 class QTcpSocket;
 class StreamServerCore;
+struct ServedChannel;
 
 // One client of the stream server: reads its request, then sends the requested PIDs' packets,
 // paced or as fast as it reads, with the faults it was given.
@@ -21,8 +24,12 @@ public:
 
     void pump();
     void abortWithReset();
+    // Closes after what was sent.
+    void end();
     void addGarbage(int bytes) { m_garbage += bytes; }
     void dropPackets(int pid, int count);
+    // The channel the server's gate let this connection have.
+    std::optional<int> gateChannel() const { return m_gateChannel; }
 
 signals:
     void finished();
@@ -35,7 +42,8 @@ private:
     };
 
     void readRequest();
-    bool parseRequest(const QByteArray& line);
+    bool chooseStream(const QByteArray& line);
+    const LoopedTransportStream& stream() const;
     bool wanted(std::int64_t index);
     void cutInsidePacket();
     void appendPackets(QByteArray& chunk, std::int64_t until, qsizetype maxBytes);
@@ -45,6 +53,8 @@ private:
     QTcpSocket* m_socket;
     StreamServerCore& m_core;
     QByteArray m_request;
+    const ServedChannel* m_channel;
+    std::optional<int> m_gateChannel;
     bool m_streaming = false;
     std::bitset<8192> m_pids;
     std::int64_t m_next = 0;

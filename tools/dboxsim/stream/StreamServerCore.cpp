@@ -2,6 +2,7 @@
 
 #include "ProgramTables.h"
 #include "StreamConnection.h"
+#include "StreamGate.h"
 
 #include <QTcpSocket>
 
@@ -10,31 +11,42 @@
 
 // Connections may finish while a fault or the pacer walks them, so the walks go over copies.
 
+ServedChannel servedChannel(const StreamServerOptions& options,
+                            std::shared_ptr<const LoopedTransportStream> stream)
+{
+    ServedChannel channel{std::move(stream), {}};
+    if (!options.tsFile.isEmpty()) {
+        channel.pids.set();
+        return channel;
+    }
+    for (const int pid : {0, options.pmtPid, options.teletextPid, options.subtitlePid})
+        channel.pids.set(pid);
+    if (!options.radio)
+        channel.pids.set(options.videoPid);
+    for (const auto& track : options.audioTracks)
+        channel.pids.set(track.pid);
+    if (options.addedAudioTrack)
+        channel.pids.set(options.addedAudioTrack->pid);
+    return channel;
+}
+
 StreamServerCore::StreamServerCore(const StreamServerOptions& options,
-                                   std::shared_ptr<const LoopedTransportStream> stream,
-                                   std::shared_ptr<StreamServer::Statistics> stats)
-    : m_options(options), m_stream(std::move(stream)), m_stats(std::move(stats)), m_server(this),
-      m_pacer(this)
+                                   QList<ServedChannel> channels,
+                                   std::shared_ptr<StreamServer::Statistics> stats,
+                                   std::shared_ptr<StreamGate> gate)
+    : m_options(options), m_channels(std::move(channels)), m_stats(std::move(stats)),
+      m_gate(std::move(gate)), m_server(this), m_pacer(this)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &StreamServerCore::acceptConnections);
     m_pacer.setTimerType(Qt::PreciseTimer);
     m_pacer.setInterval(10);
     connect(&m_pacer, &QTimer::timeout, this, &StreamServerCore::pump);
-    if (!m_options.tsFile.isEmpty()) {
-        m_channelPids.set();
+    if (!m_options.tsFile.isEmpty() || !m_options.addedAudioTrack)
         return;
-    }
-    for (const int pid :
-         {0, m_options.pmtPid, m_options.videoPid, m_options.teletextPid, m_options.subtitlePid})
-        m_channelPids.set(pid);
-    for (const auto& track : m_options.audioTracks)
-        m_channelPids.set(track.pid);
-    if (!m_options.addedAudioTrack)
-        return;
-    m_channelPids.set(m_options.addedAudioTrack->pid);
     m_changedPmt = ProgramTables::pmtPacket(m_options, true);
     if (m_options.pmtChangeSeconds >= 0)
-        changePmtFrom(m_stream->packetsDueBy(std::llround(m_options.pmtChangeSeconds * 90000)));
+        changePmtFrom(m_channels.first().stream->packetsDueBy(
+            std::llround(m_options.pmtChangeSeconds * 90000)));
 }
 
 bool StreamServerCore::listen(QString* error)
@@ -48,14 +60,27 @@ bool StreamServerCore::listen(QString* error)
     return true;
 }
 
-std::int64_t StreamServerCore::liveIndex() const
+bool StreamServerCore::setListening(bool listening, QString* error)
 {
-    return m_stream->packetsDueBy(m_clock.nsecsElapsed() * 9 / 100000);
+    if (!listening) {
+        m_server.close();
+        reset();
+        return true;
+    }
+    if (m_server.isListening() || m_server.listen(m_options.address, m_options.port))
+        return true;
+    *error = m_server.errorString();
+    return false;
 }
 
-std::int64_t StreamServerCore::startIndex() const
+std::int64_t StreamServerCore::liveIndex(const LoopedTransportStream& stream) const
 {
-    return m_options.asFastAsPossible ? m_fastCursor : liveIndex();
+    return stream.packetsDueBy(m_clock.nsecsElapsed() * 9 / 100000);
+}
+
+std::int64_t StreamServerCore::startIndex(const LoopedTransportStream& stream) const
+{
+    return m_options.asFastAsPossible ? m_fastCursor : liveIndex(stream);
 }
 
 void StreamServerCore::reachedIndex(std::int64_t index)
@@ -73,13 +98,13 @@ void StreamServerCore::applyPmtChange(std::uint8_t* out) const
 
 void StreamServerCore::changePmt()
 {
-    changePmtFrom(startIndex());
+    changePmtFrom(startIndex(*m_channels.first().stream));
 }
 
 void StreamServerCore::changePmtFrom(std::int64_t index)
 {
     // With the next PMT, which announces the added audio before its first packet comes.
-    const std::int64_t pmt = m_stream->nextPacketOf(m_options.pmtPid, index);
+    const std::int64_t pmt = m_channels.first().stream->nextPacketOf(m_options.pmtPid, index);
     m_pmtChangeIndex = std::min(m_pmtChangeIndex, pmt < 0 ? index : pmt);
 }
 
@@ -96,6 +121,8 @@ void StreamServerCore::acceptConnections()
         m_connections.append(connection);
         connect(connection, &StreamConnection::finished, this, [this, connection] {
             ++m_stats->finished;
+            if (const std::optional<int> channel = connection->gateChannel())
+                m_gate->close(*channel);
             m_connections.removeOne(connection);
             connection->deleteLater();
         });
@@ -119,6 +146,14 @@ void StreamServerCore::reset()
 {
     for (StreamConnection* connection : QList(m_connections))
         connection->abortWithReset();
+}
+
+void StreamServerCore::endChannel(int channel)
+{
+    for (StreamConnection* connection : QList(m_connections)) {
+        if (connection->gateChannel() == channel)
+            connection->end();
+    }
 }
 
 void StreamServerCore::injectGarbage(int bytes)

@@ -56,6 +56,9 @@ struct StreamServerOptions
     std::optional<AudioTrack> addedAudioTrack;
     double pmtChangeSeconds = -1;
 
+    // Audio only, as a radio channel: its PMT lists no video, and no video is sent.
+    bool radio = false;
+
     // Where synthesized segments are kept for the next start with the same options; empty: none
     // (see SegmentCache.h).
     QString cacheFolder;

@@ -286,18 +286,6 @@ std::vector<int> programmePids(const StreamServerOptions& options)
     return pids;
 }
 
-// Puts the programme's own PAT and PMT where the muxer placed its tables.
-void replaceProgramTables(QByteArray& segment, const StreamServerOptions& options)
-{
-    const QByteArray pat = ProgramTables::patPacket(options);
-    const QByteArray pmt = ProgramTables::pmtPacket(options, false);
-    for (qsizetype at = 0; at + TsPacket::Size <= segment.size(); at += TsPacket::Size) {
-        const int pid = TsPacket::pid(reinterpret_cast<const std::uint8_t*>(segment.data() + at));
-        if (pid == 0 || pid == options.pmtPid)
-            segment.replace(at, TsPacket::Size, pid == 0 ? pat : pmt);
-    }
-}
-
 } // namespace
 
 QByteArray synthesizeSegment(const StreamServerOptions& options)
@@ -344,6 +332,7 @@ QByteArray synthesizeSegment(const StreamServerOptions& options)
     muxer->pb = nullptr;
     QByteArray segment(reinterpret_cast<const char*>(buffer), size);
     av_free(buffer);
-    replaceProgramTables(segment, options);
+    // The programme's own PAT and PMT where the muxer placed its tables.
+    ProgramTables::replaceTables(segment, options);
     return segment;
 }

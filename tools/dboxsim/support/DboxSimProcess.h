@@ -87,7 +87,8 @@ public:
     // receiver's power switch does. True when the simulator reports it done.
     bool switchHttp(bool on) { return act(on ? QStringLiteral("on") : QStringLiteral("off")); }
 
-    // Runs a console line that answers "done <line>" (a stream fault, "pmt-change"). True when
+    // Runs a console line that answers "done <line>" (a stream fault, "pmt-change", a line of
+    // today's receiver such as "standby on" or "zap <channel id>"). True when
     // the simulator reports it done; else errorString() holds its report.
     bool act(const QString& line)
     {

@@ -1,5 +1,6 @@
 #include "tools/dboxsim/support/DboxSimProcess.h"
 #include "tools/dboxsim/support/FreeLoopback.h"
+#include "tools/dboxsim/support/RawGet.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -19,18 +20,9 @@ QByteArray yhttpdAnswer(const QByteArray& body, const QByteArray& status = "200 
            "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n" + body;
 }
 
-// Everything the server sends for one request, until it closes.
 QByteArray rawGet(const QString& address, const QByteArray& target)
 {
-    QTcpSocket socket;
-    socket.connectToHost(address, httpPort);
-    if (!socket.waitForConnected(5000))
-        return "(no connection: " + socket.errorString().toUtf8() + ")";
-    socket.write("GET " + target + " HTTP/1.1\r\nHost: " + address.toLatin1() + "\r\n\r\n");
-    QByteArray answer;
-    while (socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    return answer + socket.readAll();
+    return rawGet(address, httpPort, target);
 }
 
 } // namespace
@@ -191,6 +183,14 @@ void TestDboxSimControl::rejectsBadOptions_data()
     QTest::newRow("PMT on the video PID")
         << QStringList{"--http-port", "8080", "--stream", "--pmt-pid", "101"};
     QTest::newRow("unknown option") << QStringList{"--no-such-option"};
+    QTest::newRow("generation") << QStringList{"--generation", "yesterday"};
+    QTest::newRow("no tuner") << QStringList{"--generation", "today", "--tuners", "0"};
+    QTest::newRow("guide events without length")
+        << QStringList{"--generation", "today", "--guide-event-minutes", "0"};
+    QTest::newRow("today's receiver with a TS file")
+        << QStringList{"--generation", "today", "--stream", "--stream-file", "x.ts"};
+    QTest::newRow("today's receiver with the single HD programme")
+        << QStringList{"--generation", "today", "--hd-channel"};
 }
 
 void TestDboxSimControl::rejectsBadOptions()
