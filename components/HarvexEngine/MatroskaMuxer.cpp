@@ -69,6 +69,8 @@ int MatroskaMuxer::start(const QList<Track>& tracks)
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "cluster_time_limit", ClusterMs, 0);
     av_dict_set_int(&options, "cluster_size_limit", ClusterBytes, 0);
+    // A checksum over every cluster cost a tenth of the capture's time; no player needs it.
+    av_dict_set_int(&options, "write_crc32", 0, 0);
     result = avformat_write_header(m_context, &options);
     av_dict_free(&options);
     return result;

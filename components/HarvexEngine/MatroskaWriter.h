@@ -87,7 +87,8 @@ private:
     // meanwhile is m_nextFile).
     std::unique_ptr<MatroskaMuxer> m_ending;
     std::int64_t m_endingOrigin = 0;
-    std::optional<std::int64_t> m_firstChance; // the first random access point seen
+    // The first unit of a stream whose format is known: how long the start has waited.
+    std::optional<std::int64_t> m_firstChance;
     bool m_withoutVideo = false;
     std::optional<std::int64_t> m_firstPts;
     std::int64_t m_lastPts = 0;
