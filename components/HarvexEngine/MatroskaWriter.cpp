@@ -23,6 +23,9 @@ constexpr std::int64_t MaxSoundLag = 2 * Second;
 // The recording waits so long for every sound track to show its format, then begins without
 // the ones that have not.
 constexpr std::int64_t MaxAudioWait = 3 * Second;
+// A receiver that sends a PMT sends it several times a second; one that has sent none by then
+// sends none (dBox2). The tracks of a part are those known at its start.
+constexpr std::int64_t MaxTablesWait = Second;
 // Sound without a picture to begin at for so long: the recording begins without the picture.
 constexpr std::int64_t MaxVideoWait = 10 * Second;
 // LATM carries its configuration within the stream, where decoders read it; the track's figures
@@ -76,9 +79,11 @@ void MatroskaWriter::create()
     m_parts.createFirst();
 }
 
-bool MatroskaWriter::carries(TsCodec codec) const
+bool MatroskaWriter::carries(const TsStream& stream) const
 {
-    return codec != TsCodec::Teletext && codec != TsCodec::Unknown;
+    if (isVideo(stream.codec))
+        return stream.pid == m_videoPid;
+    return stream.codec != TsCodec::Teletext && stream.codec != TsCodec::Unknown;
 }
 
 void MatroskaWriter::packet(const TsPacket& packet)
@@ -116,7 +121,10 @@ void MatroskaWriter::makeTracks()
         }
         if (m_notCarried.contains(stream.pid))
             continue;
-        auto parser = carries(stream.codec) ? AccessUnitParser::make(stream.codec) : nullptr;
+        // A picture not asked for (sound alone asked of a programme with one) stays out.
+        if (isVideo(stream.codec) && stream.pid != m_videoPid)
+            continue;
+        auto parser = carries(stream) ? AccessUnitParser::make(stream.codec) : nullptr;
         if (!parser) {
             m_notCarried.insert(stream.pid);
             m_reports.message(CaptureTexts::notInMatroska(stream.pid, codecName(stream.codec)));
@@ -217,11 +225,13 @@ bool MatroskaWriter::mayBegin(const Track& track, const AccessUnit& unit, bool r
         m_reports.message(CaptureTexts::noPictureOnPid(m_videoPid));
     }
     const bool leads = m_videoPid != 0 && !m_withoutVideo ? randomAccessPoint : audio;
-    if (!leads)
+    if (!leads || (!m_survey.hasReceiverPmt() && waited < MaxTablesWait))
         return false;
-    const bool soundKnown = std::all_of(m_tracks.cbegin(), m_tracks.cend(), [](const auto& t) {
-        return !isAudio(t->stream.codec) || t->parameters;
-    });
+    // Every PID asked for told apart, and the format of every sound track known.
+    const bool soundKnown =
+        m_survey.allKnown() && std::all_of(m_tracks.cbegin(), m_tracks.cend(), [](const auto& t) {
+            return !isAudio(t->stream.codec) || t->parameters;
+        });
     return soundKnown || waited > MaxAudioWait;
 }
 

@@ -37,7 +37,9 @@ public:
 
     bool failed() const override { return m_failed; }
     std::int64_t playTicks() const override { return m_lastPts - m_firstPts.value_or(m_lastPts); }
-    bool carries(TsCodec codec) const override;
+    // Every stream but teletext, and video only on the video PID (none for radio): parts are cut
+    // at its pictures.
+    bool carries(const TsStream& stream) const override;
     qint64 bytesWritten() const override;
     QStringList files() const override;
     QString stateText() const override;

@@ -16,6 +16,6 @@ public:
     virtual void restart() {}
     // From the first to the last picture written (audio frame without video), 90 kHz.
     virtual std::int64_t playTicks() const = 0;
-    // Whether streams of this codec go into the file.
-    virtual bool carries(TsCodec) const { return true; }
+    // Whether the stream goes into the file.
+    virtual bool carries(const TsStream&) const { return true; }
 };

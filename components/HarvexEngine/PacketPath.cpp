@@ -155,7 +155,7 @@ QStringList PacketPath::recordedStreams() const
 {
     QStringList streams;
     for (const TsStream& stream : m_survey.streams()) {
-        if ((m_target.packets && m_target.packets->carries(stream.codec)) ||
+        if ((m_target.packets && m_target.packets->carries(stream)) ||
             (m_request.pids().contains(stream.pid) && fitsProgramStream(stream.codec)))
             streams.append(m_survey.describe(stream));
     }

@@ -49,13 +49,14 @@ QByteArray joined(const QByteArray& stream)
 }
 
 std::optional<Recorded> recordMatroska(const QByteArray& stream, const QString& folder,
-                                       const QList<int>& audioPids, std::int16_t splitMb,
+                                       int videoPid, const QList<int>& audioPids,
+                                       std::int16_t splitMb,
                                        const std::function<void()>& whileRunning = {})
 {
     return recordWhole(
         stream,
         [&](HarvexCapture& capture, const QString& address, IHarvexProcessCallback* callback) {
-            return capture.startMatroska(address, VideoPid, audioPids, folder + "/Film.mkv",
+            return capture.startMatroska(address, videoPid, audioPids, folder + "/Film.mkv",
                                          splitMb, callback);
         },
         whileRunning);
@@ -103,15 +104,19 @@ void TestMatroska::initTestCase()
 void TestMatroska::recordsEveryStream_data()
 {
     QTest::addColumn<bool>("hd");
+    QTest::addColumn<int>("videoPid");
     QTest::addColumn<int>("splitMb");
     QTest::addColumn<QStringList>("codecs");
     QTest::addColumn<QStringList>("languages");
     const QStringList hdCodecs{"h264", "ac3", "aac", "dvb_subtitle"};
     const QStringList hdLanguages{"", "deu", "eng", "deu"};
-    QTest::newRow("HD channel") << true << 0 << hdCodecs << hdLanguages;
-    QTest::newRow("HD channel in parts of 1 MB") << true << 1 << hdCodecs << hdLanguages;
-    QTest::newRow("SD channel") << false << 0 << QStringList{"mpeg2video", "mp2"}
+    QTest::newRow("HD channel") << true << VideoPid << 0 << hdCodecs << hdLanguages;
+    QTest::newRow("HD channel in parts of 1 MB")
+        << true << VideoPid << 1 << hdCodecs << hdLanguages;
+    QTest::newRow("SD channel") << false << VideoPid << 0 << QStringList{"mpeg2video", "mp2"}
                                 << QStringList{"", "deu"};
+    // The programme's picture stays out when only its sound is asked for.
+    QTest::newRow("HD channel's sound") << true << 0 << 0 << hdCodecs.mid(1) << hdLanguages.mid(1);
 }
 
 // Every part holds the picture, every sound track with its language and the subtitles, begins
@@ -119,13 +124,14 @@ void TestMatroska::recordsEveryStream_data()
 void TestMatroska::recordsEveryStream()
 {
     QFETCH(bool, hd);
+    QFETCH(int, videoPid);
     QFETCH(int, splitMb);
     QFETCH(QStringList, codecs);
     QFETCH(QStringList, languages);
     QTemporaryDir folder;
     const QList<int> audioPids = hd ? QList<int>{Ac3Pid, AacPid} : QList<int>{Ac3Pid};
-    const std::optional<Recorded> recorded =
-        recordMatroska(joined(hd ? m_hd : m_sd), folder.path(), audioPids, std::int16_t(splitMb));
+    const std::optional<Recorded> recorded = recordMatroska(
+        joined(hd ? m_hd : m_sd), folder.path(), videoPid, audioPids, std::int16_t(splitMb));
     QVERIFY(recorded);
     const QString messages = recorded->messages.join('\n');
     const QStringList files = recorded->result.files;
@@ -140,7 +146,7 @@ void TestMatroska::recordsEveryStream()
         const StreamInfo info = streamsOf(file);
         QCOMPARE(info.codecs, codecs);
         QCOMPARE(info.languages, languages);
-        QVERIFY2(startsWithKeyFrame(file), qPrintable(file));
+        QVERIFY2(videoPid == 0 || startsWithKeyFrame(file), qPrintable(file));
         const Probe found = probe(file);
         QVERIFY2(found.errors.isEmpty(), qPrintable(found.errors));
         // Each stream plays as long as the part, to a frame or two of sound.
@@ -175,7 +181,7 @@ void TestMatroska::fileOfARunningRecordingPlays()
     QTemporaryDir folder;
     const QString copy = folder.filePath("copy.mkv");
     const std::optional<Recorded> recorded =
-        recordMatroska(joined(m_hd), folder.path(), {Ac3Pid, AacPid}, 0, [&] {
+        recordMatroska(joined(m_hd), folder.path(), VideoPid, {Ac3Pid, AacPid}, 0, [&] {
             const QString part = folder.filePath("Film[01].mkv");
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 256 * 1024, 10000);
             QVERIFY(QFile::copy(part, copy));
