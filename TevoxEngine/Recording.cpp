@@ -13,7 +13,10 @@ Recording::~Recording() = default;
 
 void Recording::start(const QString& address, Format format, std::int16_t splitSize)
 {
-    if (format == Format::TransportStream) {
+    if (format == Format::Matroska) {
+        m_process = m_capture.startMatroska(address, m_programme.videoPid, m_programme.audioPids,
+                                            m_files.matroska, splitSize, this);
+    } else if (format == Format::TransportStream) {
         m_process =
             m_capture.startTransportStream(address, m_programme.videoPid, m_programme.audioPids,
                                            m_files.transportStream, splitSize, this);
@@ -60,6 +63,7 @@ QStringList Recording::filesSoFar() const
         if (!path.isEmpty() && QFileInfo(path).isFile())
             written << path;
     appendParts(written, m_files.transportStream);
+    appendParts(written, m_files.matroska);
     return written;
 }
 

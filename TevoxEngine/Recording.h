@@ -26,6 +26,7 @@ public:
         ElementaryStreams = 0,
         ProgramStream = 1,
         TransportStream = 2,
+        Matroska = 3,
     };
 
     Recording(Programme programme, RecordingFiles files, QDateTime start,
@@ -50,7 +51,8 @@ public:
     void appendLog(const QString& line) { m_logText += line; }
     const QString& logText() const { return m_logText; }
     // The stream files on disk so far: program stream parts in order, video then audio, then
-    // transport stream parts (the format's own, or those of a programme it could not hold).
+    // transport stream parts (the format's own, or those of a programme it could not hold), then
+    // Matroska parts.
     QStringList filesSoFar() const;
     // What is left once the capture has stopped at `end`.
     RecordingResult result(const QDateTime& end) const;

@@ -9,6 +9,7 @@ struct RecordingFiles
     // As programStream; named for every format: a programme the program stream or the elementary
     // streams cannot hold is recorded here instead.
     QString transportStream;
+    QString matroska; // as programStream, for the Matroska format
     QString video;
     QString audio;
     QString epg;

@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t NoMinimum = 1;
 constexpr std::int32_t NoMaximum = 0;
 
-constexpr std::array<SettingDefinition, 18> settings = {{
+constexpr std::array<SettingDefinition, 19> settings = {{
     {Setting::DBoxIPAdress, "DBoxIPAdress", SettingKind::Text, SettingKind::Text, NoMinimum,
      NoMaximum, "IP-Adresse Ihrer dBox"},
     // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
@@ -39,7 +39,7 @@ constexpr std::array<SettingDefinition, 18> settings = {{
     {Setting::FileExtLOG, "FileExtLOG", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
      "Log Datei"},
     {Setting::HarvexEngineStreamType, "HarvexEngineStreamType", SettingKind::Integer,
-     SettingKind::Integer, 0, 2, "Streaming-Typ"},
+     SettingKind::Integer, 0, 3, "Streaming-Typ"},
     // A program and its arguments, run without a shell after each recording; empty: none.
     {Setting::TevoxAfterRecordingCommand, "TevoxAfterRecordingCommand", SettingKind::Text,
      SettingKind::Text, NoMinimum, NoMaximum, "Nach der Aufnahme ausführen:"},
@@ -49,6 +49,9 @@ constexpr std::array<SettingDefinition, 18> settings = {{
     // Added with the transport stream: settings files written before have none.
     {Setting::FileExtTS, "FileExtTS", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
      "Transport Stream Datei", "ts"},
+    // Added with Matroska: settings files written before have none.
+    {Setting::FileExtMKV, "FileExtMKV", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
+     "Matroska Datei", "mkv"},
 }};
 
 constexpr bool tableInEnumOrder()

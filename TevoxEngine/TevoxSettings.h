@@ -30,6 +30,7 @@ enum class Setting
     TevoxAfterRecordingCommand,
     TevoxListenAddress,
     FileExtTS,
+    FileExtMKV,
 };
 
 enum class SettingKind

@@ -32,6 +32,8 @@ QStringList builtEndings(Recording::Format format)
     else if (format == Recording::Format::ElementaryStreams)
         endings << ").m2v"
                 << ").m2a";
+    else if (format == Recording::Format::Matroska)
+        endings << ").mkv";
     endings << ").ts"
             << ").txt"
             << ").log";
@@ -48,8 +50,9 @@ bool isTaken(const QString& path)
 
 bool recordingFileIsTaken(const QString& path)
 {
-    // Program and transport streams are written in parts: "<name>[01].m2p", "<name>[02].m2p", ...
-    if ((path.endsWith(".m2p") || path.endsWith(".ts")) &&
+    // Program and transport streams and Matroska are written in parts: "<name>[01].m2p",
+    // "<name>[02].m2p", ...
+    if ((path.endsWith(".m2p") || path.endsWith(".ts") || path.endsWith(".mkv")) &&
         isTaken(HarvexCapture::partPath(path, 1)))
         return true;
     return isTaken(path);
@@ -68,6 +71,8 @@ RecordingFiles nameFiles(const QString& folder, Recording::Format format,
     } else if (format == Recording::Format::ElementaryStreams) {
         files.video = path(").m2v");
         files.audio = path(").m2a");
+    } else if (format == Recording::Format::Matroska) {
+        files.matroska = path(").mkv");
     }
     files.transportStream = path(").ts");
     files.epg = path(").txt");
@@ -117,6 +122,8 @@ Recording::Format clsTevoxEngine::captureFormat() const
         return Recording::Format::ElementaryStreams;
     if (streamType == int(Recording::Format::TransportStream))
         return Recording::Format::TransportStream;
+    if (streamType == int(Recording::Format::Matroska))
+        return Recording::Format::Matroska;
     throw ComError(
         InvalidArgument,
         QStringLiteral("Streaming-Typ %1 ist unbekannt: keine Aufnahme gestartet").arg(streamType));

@@ -83,6 +83,22 @@ int writeAll(int descriptor, const char* data, qsizetype size, qsizetype& done)
     return 0;
 }
 
+int writeAllAt(int descriptor, qint64 offset, const char* data, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t written =
+            ::pwrite(descriptor, data + done, static_cast<size_t>(size - done), offset + done);
+        if (written > 0)
+            done += written;
+        else if (written == 0)
+            return ENOSPC;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
 bool truncateFile(int descriptor, qint64 size)
 {
     return ::ftruncate(descriptor, size) == 0;

@@ -29,6 +29,9 @@ TEVOXPLATFORM_EXPORT int openNewFile(const QString& path, int& error);
 // `done` tells how many got through.
 TEVOXPLATFORM_EXPORT int writeAll(int descriptor, const char* data, qsizetype size,
                                   qsizetype& done);
+// Writes all `size` bytes at `offset`, over what is there; 0, or the system error number.
+TEVOXPLATFORM_EXPORT int writeAllAt(int descriptor, qint64 offset, const char* data,
+                                    qsizetype size);
 // Cuts the file to `size`; false when the system refuses.
 TEVOXPLATFORM_EXPORT bool truncateFile(int descriptor, qint64 size);
 // 0, or the system error number.

@@ -210,16 +210,27 @@ private slots:
         QVERIFY(video.errors.isEmpty() && audio.errors.isEmpty());
     }
 
-    // Stream type 2: the programme's packets in a transport stream that plays, named as the
-    // program stream's parts are; the recording's files are its parts and no program stream.
-    void transportStreamPlays()
+    void transportStreamAndMatroskaPlay_data()
     {
-        Fixture f(2);
+        QTest::addColumn<int>("streamType");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("transport stream") << 2 << "ts";
+        QTest::newRow("Matroska") << 3 << "mkv";
+    }
+
+    // Stream type 2: the programme's packets in a transport stream that plays; 3: Matroska, here
+    // of an SD programme (MPEG-2 video, MPEG audio). Named as the program stream's parts are; the
+    // recording's files are its parts and no program stream.
+    void transportStreamAndMatroskaPlay()
+    {
+        QFETCH(int, streamType);
+        QFETCH(QString, ending);
+        Fixture f(streamType);
         QVERIFY(f.started);
         const double recorded = f.record(4);
-        const QStringList parts = f.files("*.ts");
+        const QStringList parts = f.files("*." + ending);
         QCOMPARE(parts.size(), 1);
-        QVERIFY(parts[0].endsWith(")[01].ts"));
+        QVERIFY(parts[0].endsWith(")[01]." + ending));
         QCOMPARE(f.files("*.m2p"), QStringList());
         // (The B-pictures that lead an open GOP are kept as sent: a decoder warns of them. The
         // programme lists its streams again.)
@@ -331,7 +342,7 @@ private slots:
     // A stream type the capture does not know starts nothing and says which value it is.
     void unknownStreamTypeIsRefused()
     {
-        Fixture f(3);
+        Fixture f(4);
         QVERIFY(f.started);
         QList<int> states;
         QObject::connect(&f.engine, &clsTevoxEngine::ConnectionStateChanged,
@@ -340,7 +351,7 @@ private slots:
             f.engine.GrabStart(RecordCommand);
             QFAIL("a recording started");
         } catch (const ComError& error) {
-            QVERIFY2(error.description().contains("Streaming-Typ 3"),
+            QVERIFY2(error.description().contains("Streaming-Typ 4"),
                      qPrintable(error.description()));
         }
         QCOMPARE(states, QList<int>{});

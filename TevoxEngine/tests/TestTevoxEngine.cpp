@@ -170,7 +170,7 @@ private slots:
     {
         QTemporaryDir grab;
         clsTevoxEngine engine;
-        engine.Init(settings(grab.path() + "/", 3));
+        engine.Init(settings(grab.path() + "/", 4));
         int finished = 0;
         connect(&engine, &clsTevoxEngine::RecordingFinished, this, [&] { ++finished; });
         QVERIFY_THROWS_EXCEPTION(ComError, engine.GrabStart(recordCommand));

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "CaptureOutput.h"
-#include "TransportStreamWriter.h"
+#include "PacketOutput.h"
 
 #include <memory>
 
 // Where one capture writes: frames into a program stream or elementary streams, or packets into
-// a transport stream. A programme the frames' format cannot hold goes to a transport stream at
-// `transportPath` instead.
+// a transport stream or Matroska. A programme the frames' format cannot hold goes to a transport
+// stream at `transportPath` instead.
 struct CaptureTarget
 {
     std::unique_ptr<CaptureOutput> frames;
-    std::unique_ptr<TransportStreamWriter> packets;
+    std::unique_ptr<PacketOutput> packets;
     QString transportPath;
     qint64 splitBytes = 0;
 

@@ -124,6 +124,13 @@ QString noPictureOnPid(int pid)
         .arg(pidText(pid));
 }
 
+QString notInMatroska(int pid, const QString& codec)
+{
+    return QStringLiteral("PID %1: %2 wird nicht aufgenommen, Matroska kann ihn nicht speichern "
+                          "(der Streaming-Typ Transport Stream nimmt ihn auf)")
+        .arg(pidText(pid), codec);
+}
+
 QString noRandomAccess(int pid)
 {
     return QStringLiteral("Kein Einstiegspunkt im Bild auf PID %1: die Aufnahme beginnt ohne ihn")
@@ -227,6 +234,11 @@ QString muxerError(int code)
 QString muxerNotFinished(const QString& path, const QString& reason)
 {
     return QStringLiteral("Programmstrom %1 nicht sauber abgeschlossen: %2").arg(path, reason);
+}
+
+QString matroskaNotFinished(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Matroska-Datei %1 nicht sauber abgeschlossen: %2").arg(path, reason);
 }
 
 QString noDataReceived(const QString& path)

@@ -40,6 +40,8 @@ QString noRandomAccess(int pid);
 // Streams the program stream and elementary streams cannot hold, as "PID 0x0065: H.264".
 QString recordedAsTransportStream(const QStringList& streams, const QString& path);
 QString transportStreamNotCreated(const QString& reason);
+// A stream Matroska cannot hold (teletext), by its codec's name.
+QString notInMatroska(int pid, const QString& codec);
 QString noMoreDataOnPid(int pid, const QTime& since);
 QString dataBackOnPid(int pid);
 QString connectFailed(const QString& endpoint, const QString& reason, int retryMs);
@@ -55,6 +57,7 @@ QString unitRefused(int pid, const QString& reason);
 // An FFmpeg error code as a reason (FFmpeg's own texts are English).
 QString muxerError(int code);
 QString muxerNotFinished(const QString& path, const QString& reason);
+QString matroskaNotFinished(const QString& path, const QString& reason);
 QString noDataReceived(const QString& path);
 QString timestampsUnusable(qint64 waitingBytes);
 QString summary(const CaptureResult& result);

@@ -3,7 +3,9 @@
 #include "CaptureRequest.h"
 #include "ElementaryStreamWriter.h"
 #include "HarvexProcess.h"
+#include "MatroskaWriter.h"
 #include "ProgramStreamWriter.h"
+#include "TransportStreamWriter.h"
 #include "ZedBasicObjects/ComError.h"
 
 #include <QFileInfo>
@@ -105,7 +107,25 @@ HarvexCapture::startTransportStream(const QString& address, int videoPid,
                                     std::int16_t splitSize, IHarvexProcessCallback* callback)
 {
     return HarvexProcess::start(CaptureRequest::make(address, videoPid, audioPids, m_timing),
-                                callback, nullptr, transportStreamFile, splitBytes(splitSize));
+                                callback, [&](const StreamSurvey& survey, ReportSink& reports) {
+                                    return std::make_unique<TransportStreamWriter>(
+                                        transportStreamFile, splitBytes(splitSize), videoPid,
+                                        survey, reports);
+                                });
+}
+
+std::unique_ptr<IHarvexProcess> HarvexCapture::startMatroska(const QString& address, int videoPid,
+                                                             const QList<int>& audioPids,
+                                                             const QString& matroskaFile,
+                                                             std::int16_t splitSize,
+                                                             IHarvexProcessCallback* callback)
+{
+    return HarvexProcess::start(CaptureRequest::make(address, videoPid, audioPids, m_timing),
+                                callback, [&](const StreamSurvey& survey, ReportSink& reports) {
+                                    return std::make_unique<MatroskaWriter>(
+                                        matroskaFile, splitBytes(splitSize), videoPid, survey,
+                                        reports);
+                                });
 }
 
 QString HarvexCapture::partPath(const QString& programStreamFile, int part)

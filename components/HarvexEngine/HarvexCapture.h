@@ -18,7 +18,8 @@ struct CaptureRequest;
 
 // Records a programme from the receiver's TS stream server (port 31339) into an MPEG program stream
 // in parts "<name>[01].m2p", "<name>[02].m2p", ..., into a video (.m2v) and an audio (.m2a)
-// elementary stream, or into a transport stream in parts "<name>[01].ts", ... A programme the
+// elementary stream, into a transport stream in parts "<name>[01].ts", ..., or into Matroska in
+// parts "<name>[01].mkv", ... A programme the
 // program stream or elementary streams cannot hold (H.264 or HEVC video, AAC or E-AC3 audio) is
 // recorded as a transport stream beside their file instead ("<name>[01].ts" for "<name>.m2p"). Each
 // start runs on a thread of its own until its process object is stopped or released; the callback
@@ -69,6 +70,14 @@ public:
                                                          const QString& transportStreamFile,
                                                          std::int16_t splitSize,
                                                          IHarvexProcessCallback* callback);
+
+    // Picture, every sound track and DVB subtitles through libavformat's Matroska muxer; each part
+    // plays alone, and a file cut short (Tevox killed) plays up to its last cluster.
+    std::unique_ptr<IHarvexProcess> startMatroska(const QString& address, int videoPid,
+                                                  const QList<int>& audioPids,
+                                                  const QString& matroskaFile,
+                                                  std::int16_t splitSize,
+                                                  IHarvexProcessCallback* callback);
 
     // The path of part `part` (1, 2, ...) of a program stream: "[01]" before ".m2p".
     static QString partPath(const QString& programStreamFile, int part);

@@ -25,19 +25,30 @@ std::unique_ptr<IHarvexProcess> HarvexProcess::start(const CaptureRequest& reque
                                                      qint64 splitBytes)
 {
     std::unique_ptr<HarvexProcess> process(new HarvexProcess(request, callback));
+    CaptureTarget& target = process->m_target;
+    target.transportPath = transportPath;
+    target.splitBytes = splitBytes;
+    target.frames = makeOutput(process->m_reports);
+    return run(std::move(process));
+}
+
+std::unique_ptr<IHarvexProcess> HarvexProcess::start(const CaptureRequest& request,
+                                                     IHarvexProcessCallback* callback,
+                                                     const PacketOutputFactory& makeOutput)
+{
+    std::unique_ptr<HarvexProcess> process(new HarvexProcess(request, callback));
+    process->m_target.packets = makeOutput(process->m_survey, process->m_reports);
+    return run(std::move(process));
+}
+
+std::unique_ptr<IHarvexProcess> HarvexProcess::run(std::unique_ptr<HarvexProcess> process)
+{
+    const CaptureRequest& request = process->m_request;
     if (request.audioPids.isEmpty())
         process->m_reports.message(CaptureTexts::videoOnly());
     if (request.videoPid == 0)
         process->m_reports.message(CaptureTexts::audioOnly());
-    CaptureTarget& target = process->m_target;
-    target.transportPath = transportPath;
-    target.splitBytes = splitBytes;
-    if (makeOutput)
-        target.frames = makeOutput(process->m_reports);
-    else
-        target.packets = std::make_unique<TransportStreamWriter>(
-            transportPath, splitBytes, request.videoPid, process->m_survey, process->m_reports);
-    target.files().create();
+    process->m_target.files().create();
 
     // The worker is made, run and finished on the capture thread, so its socket and timers
     // live there; quitting the thread's event loop ends the capture.

@@ -16,22 +16,30 @@
 class HarvexProcess : public IHarvexProcess
 {
 public:
-    // Null: the capture writes a transport stream.
+    // Frames: a program stream or elementary streams.
     using OutputFactory = std::function<std::unique_ptr<CaptureOutput>(ReportSink&)>;
+    // Packets: a transport stream or Matroska.
+    using PacketOutputFactory =
+        std::function<std::unique_ptr<PacketOutput>(const StreamSurvey&, ReportSink&)>;
 
     // Creates the output's files (throws ComError), then starts the capture thread. The
-    // transport stream at `transportPath` is the output itself, or where a programme the output
-    // cannot hold goes instead.
+    // transport stream at `transportPath` is where a programme the frames' output cannot hold
+    // goes instead.
     static std::unique_ptr<IHarvexProcess> start(const CaptureRequest& request,
                                                  IHarvexProcessCallback* callback,
                                                  const OutputFactory& makeOutput,
                                                  const QString& transportPath, qint64 splitBytes);
+    static std::unique_ptr<IHarvexProcess> start(const CaptureRequest& request,
+                                                 IHarvexProcessCallback* callback,
+                                                 const PacketOutputFactory& makeOutput);
     ~HarvexProcess() override;
 
     void Stop() override;
 
 private:
     HarvexProcess(const CaptureRequest& request, IHarvexProcessCallback* callback);
+    // Creates the target's files (throws ComError) and starts the thread.
+    static std::unique_ptr<IHarvexProcess> run(std::unique_ptr<HarvexProcess> process);
     void end();
 
     CaptureRequest m_request;

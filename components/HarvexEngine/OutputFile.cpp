@@ -54,6 +54,14 @@ bool OutputFile::flush()
     return true;
 }
 
+bool OutputFile::overwrite(qint64 offset, const char* data, qsizetype size)
+{
+    if (!flush())
+        return false;
+    const int error = NewFiles::writeAllAt(m_descriptor, offset, data, size);
+    return error == 0 || fail(error);
+}
+
 bool OutputFile::writeOut(const char* data, qsizetype size)
 {
     qsizetype done = 0;

@@ -16,6 +16,9 @@ public:
     // False with errorString(); `exists` tells whether a file of that name was in the way.
     bool create(bool* exists);
     bool write(const char* data, qsizetype size);
+    // Writes over bytes written before (a header completed at the end): `offset` + `size` lies
+    // within size(). A failure fails the file as a failed write does.
+    bool overwrite(qint64 offset, const char* data, qsizetype size);
     // Hands what is buffered to the system.
     bool flush();
     void close();

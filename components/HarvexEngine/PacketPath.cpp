@@ -1,6 +1,7 @@
 #include "PacketPath.h"
 
 #include "CaptureTexts.h"
+#include "TransportStreamWriter.h"
 #include "ZedBasicObjects/ComError.h"
 
 namespace {
@@ -46,6 +47,8 @@ void PacketPath::restart()
         channel->continuity.restart();
         channel->assembler.restart();
     }
+    if (m_target.packets)
+        m_target.packets->restart();
 }
 
 void PacketPath::secondPassed()
@@ -106,7 +109,7 @@ void PacketPath::route(const TsPacket& packet)
     if (lost)
         ++channel->lostRuns;
     if (!m_start) {
-        // The transport stream keeps the packets as they are.
+        // The packets' output takes them as they are.
         if (m_target.packets->failed())
             m_outputFailed();
         return;
@@ -146,12 +149,13 @@ std::int64_t PacketPath::playTicks() const
     return m_start ? m_start->playTicks() : m_target.packets->playTicks();
 }
 
-// The transport stream keeps every stream of the programme; frames only those they can hold.
+// The packets' output keeps every stream of the programme it carries; frames only those they can
+// hold.
 QStringList PacketPath::recordedStreams() const
 {
     QStringList streams;
     for (const TsStream& stream : m_survey.streams()) {
-        if (m_target.packets ||
+        if ((m_target.packets && m_target.packets->carries(stream)) ||
             (m_request.pids().contains(stream.pid) && fitsProgramStream(stream.codec)))
             streams.append(m_survey.describe(stream));
     }

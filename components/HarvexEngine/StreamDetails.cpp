@@ -1,5 +1,6 @@
 #include "StreamDetails.h"
 
+#include "FfmpegCodec.h"
 #include "PesHeader.h"
 
 extern "C" {
@@ -13,22 +14,11 @@ constexpr qint64 MaxFedBytes = 2 * 1024 * 1024;
 
 AVCodecID parserCodec(TsCodec codec)
 {
-    switch (codec) {
-    case TsCodec::Mpeg2Video:
-        return AV_CODEC_ID_MPEG2VIDEO;
-    case TsCodec::H264:
-        return AV_CODEC_ID_H264;
-    case TsCodec::Hevc:
-        return AV_CODEC_ID_HEVC;
-    case TsCodec::MpegAudio:
-        return AV_CODEC_ID_MP2;
-    case TsCodec::Ac3:
-        return AV_CODEC_ID_AC3;
-    case TsCodec::Eac3:
-        return AV_CODEC_ID_EAC3;
-    default:
-        return AV_CODEC_ID_NONE; // AAC, teletext and subtitles: the codec's name says enough
-    }
+    // AAC, teletext and subtitles: the codec's name says enough.
+    if (!isVideo(codec) && codec != TsCodec::MpegAudio && codec != TsCodec::Ac3 &&
+        codec != TsCodec::Eac3)
+        return AV_CODEC_ID_NONE;
+    return ffmpegCodec(codec);
 }
 
 // "5.1", "2.0": full-range channels and the low-frequency one.

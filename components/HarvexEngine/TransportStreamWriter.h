@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptureFiles.h"
+#include "PacketOutput.h"
 #include "PartFiles.h"
 #include "ReportSink.h"
 #include "StreamSurvey.h"
@@ -19,7 +19,7 @@
 // made from the streams told apart), then the video at a random access point; audio and data
 // from their first PES at that moment on. A part is cut at the split size, at the next random
 // access point (or the next audio frame of a programme without video). Nothing is remuxed.
-class TransportStreamWriter : public CaptureFiles
+class TransportStreamWriter : public PacketOutput
 {
 public:
     // `videoPid` 0: a radio programme.
@@ -29,13 +29,13 @@ public:
 
     void create() override;
     // Every packet from the receiver, after the survey saw it.
-    void packet(const TsPacket& packet);
+    void packet(const TsPacket& packet) override;
     void flush() override;
     void finish() override;
 
     bool failed() const override { return m_failed; }
     // From the first to the last picture's timestamp written (audio frame without video).
-    std::int64_t playTicks() const { return m_lastPts - m_firstPts.value_or(m_lastPts); }
+    std::int64_t playTicks() const override { return m_lastPts - m_firstPts.value_or(m_lastPts); }
     qint64 bytesWritten() const override;
     QStringList files() const override;
     QString stateText() const override;

@@ -1,16 +1,18 @@
 // The capture path: bytes as the stream socket brings them (after the HTTP header), cut into TS
-// packets, surveyed, then written as they are to a transport stream or checked, joined, split
-// into frames and written (or, for streams frames cannot hold, a transport stream after all) to
-// files in a temporary folder. The first byte steers the capture: bit 2 a transport stream (bit 0
-// then a radio programme, without video), else bit 0 elementary streams instead of a program
-// stream; bit 1 a new connection halfway; the rest the size of the pieces in which the bytes
-// arrive.
+// packets, surveyed, then written as they are to a transport stream, cut into access units for
+// Matroska, or checked, joined, split into frames and written (or, for streams frames cannot
+// hold, a transport stream after all) to files in a temporary folder. The first byte steers the
+// capture: bit 2 a transport stream (bit 7 Matroska instead, bit 0 a radio programme, without
+// video), else bit 0 elementary streams instead of a program stream; bit 1 a new connection
+// halfway; bits 3 to 6 the size of the pieces in which the bytes arrive.
 #include "components/HarvexEngine/CaptureRequest.h"
 #include "components/HarvexEngine/CaptureTarget.h"
 #include "components/HarvexEngine/ElementaryStreamWriter.h"
+#include "components/HarvexEngine/MatroskaWriter.h"
 #include "components/HarvexEngine/PacketPath.h"
 #include "components/HarvexEngine/ProgramStreamWriter.h"
 #include "components/HarvexEngine/StreamSurvey.h"
+#include "components/HarvexEngine/TransportStreamWriter.h"
 #include "components/HarvexEngine/TsResync.h"
 #include "fuzz/FuzzFolder.h"
 
@@ -41,7 +43,8 @@ enum class Format
 {
     ProgramStream,
     ElementaryStreams,
-    TransportStream
+    TransportStream,
+    Matroska
 };
 
 // A failed output stops the receiving, as the capture does.
@@ -81,18 +84,23 @@ CaptureTarget makeTarget(Format format, int videoPid, const QList<int>& audioPid
         target.packets = std::make_unique<TransportStreamWriter>(target.transportPath, SplitBytes,
                                                                  videoPid, survey, reports);
         break;
+    case Format::Matroska:
+        target.packets = std::make_unique<MatroskaWriter>(dir.filePath("stream.mkv"), SplitBytes,
+                                                          videoPid, survey, reports);
+        break;
     }
     return target;
 }
 
 void capture(const std::uint8_t* stream, std::size_t size, std::uint8_t control)
 {
-    const Format format = (control & 4)   ? Format::TransportStream
+    const Format format = (control & 4)
+                              ? ((control & 0x80) ? Format::Matroska : Format::TransportStream)
                           : (control & 1) ? Format::ElementaryStreams
                                           : Format::ProgramStream;
-    const bool radio = format == Format::TransportStream && (control & 1);
+    const bool radio = (control & 4) && (control & 1);
     const bool reconnect = control & 2;
-    const std::size_t piece = 1 + std::size_t(control >> 3) * 254;
+    const std::size_t piece = 1 + std::size_t((control >> 3) & 0x0F) * 254;
 
     QuietReports reports;
     const int videoPid = radio ? 0 : VideoPid;

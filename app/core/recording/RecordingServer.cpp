@@ -82,20 +82,26 @@ void RecordingServer::recordingFinished(const RecordingResult& result)
 }
 
 // The encoder chain takes the first part of the recording's program stream; a recording that
-// wrote none has nothing to encode: nor has one recorded as a transport stream, which is named.
+// wrote none has nothing to encode: nor has one recorded as a transport stream or Matroska, which
+// is named.
 void RecordingServer::startEncoderChain(const RecordingResult& result)
 {
     if (m_settings->nItem(settingName(Setting::StartMPEG2Encoder)) != 1)
         return;
     const QString firstPart = result.writtenFiles().value(0);
-    const bool programStream = !result.files.programStream.isEmpty() &&
-                               firstPart == HarvexCapture::partPath(result.files.programStream, 1);
-    if (!programStream && !firstPart.isEmpty() && !result.files.transportStream.isEmpty() &&
-        firstPart == HarvexCapture::partPath(result.files.transportStream, 1)) {
+    const auto firstPartOf = [&](const QString& path) {
+        return !path.isEmpty() && firstPart == HarvexCapture::partPath(path, 1);
+    };
+    const bool programStream = firstPartOf(result.files.programStream);
+    const QString otherFormat = programStream                               ? QString()
+                                : firstPartOf(result.files.transportStream) ? "ein Transport Stream"
+                                : firstPartOf(result.files.matroska)        ? "eine Matroska-Datei"
+                                                                            : QString();
+    if (!otherFormat.isEmpty()) {
         m_display.showMessageLine(
-            QStringLiteral("Encoder nicht gestartet: die Aufnahme ist ein Transport Stream (%1), "
-                           "der Encoder braucht einen Program Stream")
-                .arg(firstPart));
+            QStringLiteral("Encoder nicht gestartet: die Aufnahme ist %1 (%2), der Encoder braucht "
+                           "einen Program Stream")
+                .arg(otherFormat, firstPart));
         return;
     }
     if (!programStream || QFileInfo(firstPart).size() <= 0)

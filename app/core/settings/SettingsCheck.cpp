@@ -48,10 +48,10 @@ QList<SettingsFault> checkSettings(const clsZedParameterBag& settings, const Reg
         fault(Setting::TevoxListenAddress,
               QStringLiteral("\"%1\" ist keine IP-Adresse (leer: jede).").arg(listenOn));
     const QString streamType = settings.sItem(settingName(Setting::HarvexEngineStreamType));
-    if (streamType != u"0" && streamType != u"1" && streamType != u"2")
+    if (streamType != u"0" && streamType != u"1" && streamType != u"2" && streamType != u"3")
         fault(Setting::HarvexEngineStreamType,
               QStringLiteral("%1 ist kein Streaming-Typ (1 Program Stream, 0 Video und Audio, "
-                             "2 Transport Stream).")
+                             "2 Transport Stream, 3 Matroska).")
                   .arg(streamType));
     return faults;
 }

@@ -502,11 +502,11 @@ private slots:
 
     void badSettingIsNamedAndTakenOnceCorrected()
     {
-        Fixture f(QString(ReceiverAddress) + ":1", freePort(), "3");
+        Fixture f(QString(ReceiverAddress) + ":1", freePort(), "4");
         QCOMPARE(f.view.trayStates.last(),
                  qMakePair(QString("Problem"),
                            QString("Tevox - Einstellung HarvexEngineStreamType ungültig")));
-        QVERIFY2(f.view.messages.contains("Einstellung HarvexEngineStreamType: 3 "),
+        QVERIFY2(f.view.messages.contains("Einstellung HarvexEngineStreamType: 4 "),
                  qPrintable(f.view.messages));
         // Still listening.
         f.send({stopCommandText()});
@@ -528,6 +528,7 @@ private slots:
         // The chain needs a program stream: it says so. (Before a row that starts the chain: its
         // wait stays.)
         QTest::newRow("transport stream") << "record stop" << true << false << 2;
+        QTest::newRow("Matroska") << "record stop" << true << false << 3;
         QTest::newRow("recording with a file") << "record stop" << true << true << 1;
     }
     void encoderChainOnlyAfterAWrittenRecording()
@@ -555,9 +556,10 @@ private slots:
                 if (command == "record") {
                     f.send({recordCommandText()}, StreamingReceiverAddress);
                     QString log = f.fileOfRecording(TevoxEngine10::LOGFile);
+                    const QString ending = streamType == 2 ? ").ts" : ").mkv";
                     const QString part =
-                        streamType == 2
-                            ? HarvexCapture::partPath(log.replace(").log", ").ts"), 1)
+                        streamType >= 2
+                            ? HarvexCapture::partPath(log.replace(").log", ending), 1)
                             : HarvexCapture::partPath(f.fileOfRecording(TevoxEngine10::M2PFile), 1);
                     if (stream)
                         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
@@ -566,7 +568,7 @@ private slots:
                 }
             }
             QCOMPARE(EncoderChain::instance().waitTimerId() != 0, started);
-            QCOMPARE(f.view.messages.count("Encoder nicht gestartet"), streamType == 2 ? 1 : 0);
+            QCOMPARE(f.view.messages.count("Encoder nicht gestartet"), streamType >= 2 ? 1 : 0);
         }
         setProgramFolder({});
     }

@@ -45,10 +45,13 @@ private slots:
                           "Name=DBox\r\nFrame=frmDBoxSettings\r\n")
             << "first start"
             << "";
-        QTest::newRow("stream type 3")
-            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=3")
+        QTest::newRow("stream type 4")
+            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=4")
             << "HarvexEngineStreamType"
-            << "Einstellung HarvexEngineStreamType: 3 ist kein";
+            << "Einstellung HarvexEngineStreamType: 4 ist kein";
+        QTest::newRow("stream type 3, Matroska")
+            << QByteArray(goodSettings).replace("StreamType=1", "StreamType=3") << "-"
+            << "";
         QTest::newRow("stream type 2, the transport stream")
             << QByteArray(goodSettings).replace("StreamType=1", "StreamType=2") << "-"
             << "";

@@ -35,16 +35,18 @@ private slots:
         const SettingsCommands::Result result = SettingsCommands::list(registry);
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 19);
+        QCOMPARE(lines.size(), 20);
         QCOMPARE(lines[0], "# " + registry.filePath());
         QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
         QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
         QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
         QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
         QCOMPARE(lines[16], "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
-        QCOMPARE(lines[lines.size() - 2], "TevoxListenAddress=\t# Adresse (Listen-Grab)");
-        // A settings file from before the transport stream: its extension is never empty.
-        QCOMPARE(lines.last(), "FileExtTS=ts\t# Transport Stream Datei");
+        QCOMPARE(lines[lines.size() - 3], "TevoxListenAddress=\t# Adresse (Listen-Grab)");
+        // A settings file from before the transport stream and Matroska: their extensions are
+        // never empty.
+        QCOMPARE(lines[lines.size() - 2], "FileExtTS=ts\t# Transport Stream Datei");
+        QCOMPARE(lines.last(), "FileExtMKV=mkv\t# Matroska Datei");
     }
 
     void setChecksBeforeItWrites_data()

@@ -72,32 +72,40 @@ private slots:
         QCOMPARE(describe(bag.vntItem(portSetting)), describe(Variant(std::int32_t(0))));
     }
 
-    // Settings files from before the transport stream have no FileExtTS: never an empty
-    // extension.
-    void transportStreamExtensionIsNeverEmpty_data()
+    // Settings files from before the transport stream and Matroska have neither FileExtTS nor
+    // FileExtMKV: never an empty extension.
+    void newExtensionsAreNeverEmpty_data()
     {
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("missing") << false << ""
-                                 << "ts";
-        QTest::newRow("empty") << true << ""
-                               << "ts";
-        QTest::newRow("chosen") << true << "mts"
-                                << "mts";
+        QTest::newRow("transport stream: missing") << "FileExtTS" << false << ""
+                                                   << "ts";
+        QTest::newRow("transport stream: empty") << "FileExtTS" << true << ""
+                                                 << "ts";
+        QTest::newRow("transport stream: chosen") << "FileExtTS" << true << "mts"
+                                                  << "mts";
+        QTest::newRow("Matroska: missing") << "FileExtMKV" << false << ""
+                                           << "mkv";
+        QTest::newRow("Matroska: empty") << "FileExtMKV" << true << ""
+                                         << "mkv";
+        QTest::newRow("Matroska: chosen") << "FileExtMKV" << true << "mka"
+                                          << "mka";
     }
 
-    void transportStreamExtensionIsNeverEmpty()
+    void newExtensionsAreNeverEmpty()
     {
+        QFETCH(QString, setting);
         QFETCH(bool, present);
         QFETCH(QString, stored);
         QFETCH(QString, loaded);
         if (present)
-            m_registry->WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, "FileExtTS",
-                                           stored, true);
+            m_registry->WriteRegistryValue(RegistryRoot::LocalMachine, tevoxKey, setting, stored,
+                                           true);
         clsZedParameterBag bag;
         LoadSettings(bag, *m_registry);
-        QCOMPARE(describe(bag.vntItem("FileExtTS")), describe(Variant(loaded)));
+        QCOMPARE(describe(bag.vntItem(setting)), describe(Variant(loaded)));
     }
 
     void saveThenLoadKeepsEverySetting()

@@ -7,7 +7,7 @@
 namespace {
 
 // The stream type each option button stands for: the buttons are not in the order of the values.
-constexpr int StreamTypeOfButton[] = {1, 0, 2};
+constexpr int StreamTypeOfButton[] = {1, 0, 2, 3};
 
 } // namespace
 
@@ -18,6 +18,7 @@ HarvexEnginePage::HarvexEnginePage(QWidget* parent)
     m_ui->optStreamingArt->setId(m_ui->optStreamingArt_0, ProgramStreamFile);
     m_ui->optStreamingArt->setId(m_ui->optStreamingArt_1, AudioVideoPesFiles);
     m_ui->optStreamingArt->setId(m_ui->optStreamingArt_2, TransportStreamFile);
+    m_ui->optStreamingArt->setId(m_ui->optStreamingArt_3, MatroskaFile);
     // Toggled, not clicked: setting a button from code runs the handling too.
     connect(m_ui->optStreamingArt, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -42,9 +43,7 @@ void HarvexEnginePage::store(clsZedParameterBag& settings) const
               m_ui->txtExrasOptionenSplitGroesse->text().trimmed().toInt());
     const int checked = m_ui->optStreamingArt->checkedId();
     putNumber(settings, Setting::HarvexEngineStreamType,
-              checked == ProgramStreamFile || checked == TransportStreamFile
-                  ? StreamTypeOfButton[checked]
-                  : 0);
+              checked >= 0 ? StreamTypeOfButton[checked] : 0);
 }
 
 std::optional<PageProblem> HarvexEnginePage::check() const
@@ -52,7 +51,7 @@ std::optional<PageProblem> HarvexEnginePage::check() const
     return numberProblem(Setting::HarvexEngineSplitFile, m_ui->txtExrasOptionenSplitGroesse);
 }
 
-// The capture splits program streams and transport streams.
+// The capture splits program streams, transport streams and Matroska.
 void HarvexEnginePage::optStreamingArt_Click(int index)
 {
     m_ui->txtExrasOptionenSplitGroesse->setEnabled(index != AudioVideoPesFiles);

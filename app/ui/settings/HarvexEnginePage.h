@@ -22,17 +22,20 @@ public:
     {
         ProgramStreamFile = 0,
         AudioVideoPesFiles = 1,
-        TransportStreamFile = 2
+        TransportStreamFile = 2,
+        MatroskaFile = 3
     };
 
     explicit HarvexEnginePage(QWidget* parent = nullptr);
     ~HarvexEnginePage() override;
 
     // The split size, then the stream type: 1 selects "Program Stream File", 0 "Audio und
-    // Video Pes File", 2 "Transport Stream"; any other value leaves the buttons as they are.
+    // Video Pes File", 2 "Transport Stream", 3 "Matroska"; any other value leaves the buttons as
+    // they are.
     void load(const clsZedParameterBag& settings);
     // The split size as a whole number, also while its field is disabled; the stream type 1
-    // while "Program Stream File" is selected, 2 while "Transport Stream" is, else 0.
+    // while "Program Stream File" is selected, 2 while "Transport Stream" is, 3 while "Matroska"
+    // is, else 0.
     void store(clsZedParameterBag& settings) const;
     // A split size out of its range.
     std::optional<PageProblem> check() const;

@@ -7,14 +7,15 @@
 
 namespace {
 
-std::array<BagField<QLineEdit>, 6> extensionFields(const Ui::TevoxFileExtensionsPage& ui)
+std::array<BagField<QLineEdit>, 7> extensionFields(const Ui::TevoxFileExtensionsPage& ui)
 {
     return {{{Setting::FileExtM2P, ui.txtM2P},
              {Setting::FileExtTXT, ui.txtTXT},
              {Setting::FileExtM2V, ui.txtM2V},
              {Setting::FileExtM2A, ui.txtM2A},
              {Setting::FileExtLOG, ui.txtLOG},
-             {Setting::FileExtTS, ui.txtTS}}};
+             {Setting::FileExtTS, ui.txtTS},
+             {Setting::FileExtMKV, ui.txtMKV}}};
 }
 
 } // namespace

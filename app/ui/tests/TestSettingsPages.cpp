@@ -100,6 +100,21 @@ private slots:
         QTest::newRow("extensions: the transport stream's")
             << "extensions" << QStringList{"FileExtTS=ts"} << QStringList{"txtTS= mts "}
             << QStringList{"FileExtTS=Text mts"};
+        QTest::newRow("capture: Matroska kept, with its split size")
+            << "capture" << QStringList{"HarvexEngineStreamType=3", "HarvexEngineSplitFile=650"}
+            << QStringList{}
+            << QStringList{"HarvexEngineStreamType=Integer 3", "HarvexEngineSplitFile=Integer 650"};
+        QTest::newRow("capture: Matroska chosen instead of the transport stream")
+            << "capture" << QStringList{"HarvexEngineStreamType=2", "HarvexEngineSplitFile=650"}
+            << QStringList{"optStreamingArt_3=1"}
+            << QStringList{"HarvexEngineStreamType=Integer 3"};
+        QTest::newRow("capture: the elementary streams chosen instead of Matroska")
+            << "capture" << QStringList{"HarvexEngineStreamType=3", "HarvexEngineSplitFile=650"}
+            << QStringList{"optStreamingArt_1=1"}
+            << QStringList{"HarvexEngineStreamType=Integer 0"};
+        QTest::newRow("extensions: Matroska's")
+            << "extensions" << QStringList{"FileExtMKV=mkv"} << QStringList{"txtMKV= mka "}
+            << QStringList{"FileExtMKV=Text mka"};
         QTest::newRow("capture: a stream type that selects neither is stored as 0")
             << "capture" << QStringList{"HarvexEngineStreamType=7", "HarvexEngineSplitFile=650"}
             << QStringList{}

@@ -1,17 +1,11 @@
 #include "CaptureFixture.h"
+#include "WholeProgramme.h"
 
-#include "components/HarvexEngine/CaptureRequest.h"
 #include "components/HarvexEngine/CaptureResult.h"
 #include "components/HarvexEngine/PsiTables.h"
-#include "tools/dboxsim/support/FreeLoopback.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <map>
@@ -46,12 +40,6 @@ QByteArray withoutPids(const QByteArray& stream, const QList<int>& pids)
         if (!pids.contains(pidOf(stream, at)))
             kept += stream.mid(at, Packet);
     return kept;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A broadcast's shape: H.264 with an IDR picture every second and B-pictures, AC3 5.1 and AAC
@@ -136,42 +124,6 @@ QByteArray withPmt(const QByteArray& stream, int version, const QList<TsStream>&
     return out;
 }
 
-// The whole programme as today's receivers send it, whatever PIDs were asked for; the connection
-// closes after the last packet.
-class WholeStreamServer
-{
-public:
-    explicit WholeStreamServer(QByteArray stream) : m_stream(std::move(stream))
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (!socket->peek(4096).contains("\r\n\r\n") || socket->property("sent").toBool())
-                    return;
-                socket->readAll();
-                socket->setProperty("sent", true);
-                socket->write("HTTP/1.0 200 OK\r\nContent-Type: video/mpeg\r\n\r\n" + m_stream);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    bool listen(const QString& address)
-    {
-        return m_server.listen(QHostAddress(address), CaptureRequest::StreamPort);
-    }
-
-private:
-    QByteArray m_stream;
-    QTcpServer m_server;
-};
-
-struct Recorded
-{
-    CaptureResult result;
-    QStringList messages;
-    QStringList streamStates;
-};
-
 enum class Format
 {
     TransportStream,
@@ -181,60 +133,14 @@ enum class Format
 std::optional<Recorded> record(const QByteArray& stream, Format format, const QString& folder,
                                std::int16_t splitMb = 0)
 {
-    const QString address = freeLoopbackAddress({CaptureRequest::StreamPort});
-    WholeStreamServer server(stream);
-    if (!server.listen(address))
-        return std::nullopt;
-    RecordingCallback callback;
-    HarvexCapture capture;
-    capture.setRetryDelays(60000, 60000);
-    std::unique_ptr<IHarvexProcess> process =
-        format == Format::TransportStream
-            ? capture.startTransportStream(address, VideoPid, {Ac3Pid, AacPid}, folder + "/Film.ts",
-                                           splitMb, &callback)
-            : capture.startProgramStream(address, VideoPid, {Ac3Pid, AacPid}, folder + "/Film.m2p",
-                                         splitMb, &callback);
-    if (!callback.waitForMessage("Verbindung unterbrochen", 30000))
-        return std::nullopt;
-    process->Stop();
-    if (callback.results.size() != 1)
-        return std::nullopt;
-    QStringList streamStates;
-    for (const RecordingCallback::State& state : callback.states)
-        if (state.name == "Datenströme")
-            streamStates.append(state.text);
-    return Recorded{callback.results.value(0), callback.messages, streamStates};
-}
-
-struct StreamInfo
-{
-    QStringList codecs;
-    QStringList languages;
-};
-
-StreamInfo streamsOf(const QString& path)
-{
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_entries",
-                              "stream=codec_name:stream_tags=language", "-of", "json", path});
-    ffprobe.waitForFinished(60000);
-    StreamInfo info;
-    const QJsonObject root = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-    for (const QJsonValue stream : root.value("streams").toArray()) {
-        info.codecs.append(stream["codec_name"].toString());
-        info.languages.append(stream["tags"]["language"].toString());
-    }
-    return info;
-}
-
-// Whether the first video frame a decoder gets from the file is a key frame.
-bool startsWithKeyFrame(const QString& path)
-{
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                              "packet=flags", "-read_intervals", "%+#1", "-of", "csv=p=0", path});
-    ffprobe.waitForFinished(60000);
-    return ffprobe.readAllStandardOutput().trimmed().startsWith("K");
+    return recordWhole(stream, [&](HarvexCapture& capture, const QString& address,
+                                   IHarvexProcessCallback* callback) {
+        return format == Format::TransportStream
+                   ? capture.startTransportStream(address, VideoPid, {Ac3Pid, AacPid},
+                                                  folder + "/Film.ts", splitMb, callback)
+                   : capture.startProgramStream(address, VideoPid, {Ac3Pid, AacPid},
+                                                folder + "/Film.m2p", splitMb, callback);
+    });
 }
 
 // Whether `part` is the tail of `whole`.

@@ -1,6 +1,7 @@
 // Records from a receiver's stream server with the capture component, printing its reports:
 //   harvexcap --address HOST --video-pid N [--audio-pids "N M"]
-//             (--ps FILE [--split MB] | --ts FILE [--split MB] | --es VIDEO_FILE AUDIO_FILE)
+//             (--ps FILE [--split MB] | --ts FILE [--split MB] | --mkv FILE [--split MB]
+//              | --es VIDEO_FILE AUDIO_FILE)
 //             [--seconds S] [--stall-timeout MS] [--retry MS] [--data-flow-timeout MS]
 //             [--file-size-limit BYTES]
 // It stops after --seconds or on SIGINT/SIGTERM. Lines: "M <message>", "S <name>: <state>",
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
                                        "pids");
     const QCommandLineOption programStream("ps", "Program stream file (.m2p).", "file");
     const QCommandLineOption transportStream("ts", "Transport stream file (.ts).", "file");
+    const QCommandLineOption matroska("mkv", "Matroska file (.mkv).", "file");
     const QCommandLineOption split("split", "Split size in MB (0: none).", "mb", "0");
     const QCommandLineOption elementary("es", "Video and audio files, comma-separated.", "files");
     const QCommandLineOption seconds("seconds", "Stop after this many seconds.", "s");
@@ -92,8 +94,8 @@ int main(int argc, char** argv)
     const QCommandLineOption dataFlow("data-flow-timeout", "No data for this long is no flow.",
                                       "ms");
     const QCommandLineOption sizeLimit("file-size-limit", "Fail writes beyond this size.", "bytes");
-    parser.addOptions({address, videoPid, audioPids, programStream, transportStream, split,
-                       elementary, seconds, stall, retry, dataFlow, sizeLimit});
+    parser.addOptions({address, videoPid, audioPids, programStream, transportStream, matroska,
+                       split, elementary, seconds, stall, retry, dataFlow, sizeLimit});
     parser.process(app);
 
     if (parser.isSet(sizeLimit) && !limitFileSize(parser.value(sizeLimit).toLongLong())) {
@@ -120,15 +122,19 @@ int main(int argc, char** argv)
                 parser.value(address), parser.value(videoPid).toInt(), parser.value(audioPids),
                 parser.value(programStream), static_cast<std::int16_t>(parser.value(split).toInt()),
                 &callback);
-        } else if (parser.isSet(transportStream)) {
+        } else if (parser.isSet(transportStream) || parser.isSet(matroska)) {
             const CaptureRequest request =
                 CaptureRequest::parse(parser.value(address), parser.value(videoPid).toInt(),
                                       Variant(parser.value(audioPids)), HarvexCapture::Timing{});
-            firstFile = HarvexCapture::partPath(parser.value(transportStream), 1);
-            process = capture.startTransportStream(
-                parser.value(address), request.videoPid, request.audioPids,
-                parser.value(transportStream),
-                static_cast<std::int16_t>(parser.value(split).toInt()), &callback);
+            const bool mkv = parser.isSet(matroska);
+            const QString file = parser.value(mkv ? matroska : transportStream);
+            const auto splitMb = static_cast<std::int16_t>(parser.value(split).toInt());
+            firstFile = HarvexCapture::partPath(file, 1);
+            process =
+                mkv ? capture.startMatroska(parser.value(address), request.videoPid,
+                                            request.audioPids, file, splitMb, &callback)
+                    : capture.startTransportStream(parser.value(address), request.videoPid,
+                                                   request.audioPids, file, splitMb, &callback);
         } else {
             const QStringList files = parser.value(elementary).split(',');
             firstFile = files.value(0);
