@@ -146,7 +146,7 @@ void StatusDisplay::RefreshMessages()
     if (!m_engine)
         return;
     for (const TimedMessage& message : m_engine->takeMessages())
-        m_view.appendMessage({MessageLevel::Information, message.text, message.time});
+        appendMessage({MessageLevel::Information, message.text, message.time});
 }
 
 void StatusDisplay::RefreshStateList()
@@ -188,5 +188,11 @@ void StatusDisplay::showFreeSpace(const QString& text)
 
 void StatusDisplay::showMessageLine(const QString& text, MessageLevel level)
 {
-    m_view.appendMessage({level, text, {}});
+    appendMessage({level, text, {}});
+}
+
+void StatusDisplay::appendMessage(const StatusMessage& message)
+{
+    m_view.appendMessage(message);
+    emit messageShown(message);
 }
