@@ -3,8 +3,6 @@
 #include "TevoxEngine/TevoxSettings.h"
 #include "app/core/recording/RecordingServer.h"
 
-#include <QJsonArray>
-
 using namespace TevoxEngine10;
 
 namespace {
@@ -45,17 +43,23 @@ void StatusFeed::sample()
     if (!running || running->startTime() != m_recordingStart) {
         m_recordingStart = running ? running->startTime() : QDateTime();
         m_bitsPerSecond = 0;
+        m_rates = {};
     } else if (now > m_lastMs) {
         m_bitsPerSecond = std::max<qint64>(0, (bytes - m_lastBytes) * 8 * 1000 / (now - m_lastMs));
+        if (m_rates.size() >= KeptRates)
+            m_rates.removeFirst();
+        m_rates.append(
+            QJsonArray{m_recordingStart.secsTo(QDateTime::currentDateTime()), m_bitsPerSecond});
     }
     m_lastBytes = bytes;
     m_lastMs = now;
     emit updated(report());
 }
 
-QJsonObject StatusFeed::report() const
+QJsonObject StatusFeed::report(History history) const
 {
-    return {{"receiver", receiver()}, {"recording", recording()}, {"freeSpace", freeSpace()}};
+    return {
+        {"receiver", receiver()}, {"recording", recording(history)}, {"freeSpace", freeSpace()}};
 }
 
 QJsonObject StatusFeed::receiver() const
@@ -73,7 +77,7 @@ QJsonObject StatusFeed::receiver() const
     };
 }
 
-QJsonValue StatusFeed::recording() const
+QJsonValue StatusFeed::recording(History history) const
 {
     const auto& engine = m_server.engine();
     const Recording* running = engine ? engine->recording() : nullptr;
@@ -86,7 +90,7 @@ QJsonValue StatusFeed::recording() const
             threads.append(QJsonObject{{"name", name}, {"state", states->sItem(name)}});
         }
     const Programme& programme = running->programme();
-    return QJsonObject{
+    QJsonObject recording{
         {"title", programme.epgTitle},
         {"channel", programme.channelName},
         {"start", running->startTime()
@@ -97,6 +101,9 @@ QJsonValue StatusFeed::recording() const
         {"bitsPerSecond", m_bitsPerSecond},
         {"threads", threads},
     };
+    if (history == History::With)
+        recording.insert("rates", m_rates);
+    return recording;
 }
 
 QJsonObject StatusFeed::freeSpace() const

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
@@ -16,12 +17,20 @@ class StatusFeed : public QObject
 
 public:
     static constexpr int IntervalMs = 1000;
+    // The bit rates kept for a page that opens during a recording: five minutes.
+    static constexpr int KeptRates = 300;
 
     explicit StatusFeed(RecordingServer& server, QObject* parent = nullptr);
 
     // {"receiver": {...}, "recording": {...} or null, "freeSpace": {...}}; the README's API
-    // table names the fields.
-    QJsonObject report() const;
+    // table names the fields. With the history, the recording's bit rates so far too, for a
+    // page's graph as it opens (the live updates go without it).
+    enum class History
+    {
+        Without,
+        With
+    };
+    QJsonObject report(History history = History::Without) const;
 
 signals:
     void updated(const QJsonObject& report);
@@ -29,7 +38,7 @@ signals:
 private:
     void sample();
     QJsonObject receiver() const;
-    QJsonValue recording() const;
+    QJsonValue recording(History history) const;
     QJsonObject freeSpace() const;
 
     RecordingServer& m_server;
@@ -40,4 +49,6 @@ private:
     qint64 m_lastBytes = 0;
     qint64 m_lastMs = 0;
     qint64 m_bitsPerSecond = 0;
+    // [elapsed seconds, bits per second] of the running recording, oldest first.
+    QJsonArray m_rates;
 };

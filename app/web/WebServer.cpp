@@ -216,7 +216,7 @@ WebReply WebServer::api(const QHttpServerRequest& request, const QString& path, 
     if (name == QLatin1String("logout"))
         return logout(caller);
     if (name == QLatin1String("status"))
-        return WebReply::json(m_status.report());
+        return WebReply::json(m_status.report(StatusFeed::History::With));
     if (name == QLatin1String("messages"))
         return messages();
     // The events' stream opened before the request came here.

@@ -20,18 +20,24 @@ function makeChart() {
   });
 }
 
+function addRate(elapsedSeconds, bitsPerSecond) {
+  rateChart.data.labels.push(Tevox.duration(elapsedSeconds));
+  rateChart.data.datasets[0].data.push(bitsPerSecond / 1e6);
+  if (rateChart.data.labels.length > RatePoints) {
+    rateChart.data.labels.shift();
+    rateChart.data.datasets[0].data.shift();
+  }
+}
+
+// A new recording starts a new graph; the first status brings the rates so far ("rates").
 function showRate(recording) {
   if (recording.start !== chartedStart) {
     chartedStart = recording.start;
     rateChart.data.labels = [];
     rateChart.data.datasets[0].data = [];
+    for (const [elapsed, rate] of recording.rates || []) addRate(elapsed, rate);
   }
-  rateChart.data.labels.push(Tevox.duration(recording.elapsedSeconds));
-  rateChart.data.datasets[0].data.push(recording.bitsPerSecond / 1e6);
-  if (rateChart.data.labels.length > RatePoints) {
-    rateChart.data.labels.shift();
-    rateChart.data.datasets[0].data.shift();
-  }
+  if (!recording.rates) addRate(recording.elapsedSeconds, recording.bitsPerSecond);
   rateChart.update();
 }
 

@@ -1,6 +1,7 @@
 #include "app/web/LoginThrottle.h"
 #include "app/web/WebAccess.h"
 #include "app/web/WebPassword.h"
+#include "app/web/WebSettings.h"
 
 #include <QTest>
 
@@ -48,6 +49,25 @@ private slots:
         QFETCH(QByteArray, host);
         QFETCH(bool, thisMachine);
         QCOMPARE(WebAccess::namesThisMachine(host), thisMachine);
+    }
+
+    // What "Webseite öffnen" opens: this machine's browser reaches every interface through
+    // 127.0.0.1.
+    void pageUrl_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("loopback") << "127.0.0.1" << "http://127.0.0.1:9780/";
+        QTest::newRow("every IPv4 interface") << "0.0.0.0" << "http://127.0.0.1:9780/";
+        QTest::newRow("every interface") << "::" << "http://127.0.0.1:9780/";
+        QTest::newRow("IPv6 loopback") << "::1" << "http://[::1]:9780/";
+        QTest::newRow("LAN address") << "192.168.0.5" << "http://192.168.0.5:9780/";
+    }
+    void pageUrl()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, url);
+        QCOMPARE((WebSettings{true, address, 9780, {}}.pageUrl()), url);
     }
 
     void password_data()

@@ -334,6 +334,13 @@ private slots:
         const QJsonObject recording = jsonOf(status).value("recording").toObject();
         QCOMPARE(recording.value("title").toString(), hostile);
         QCOMPARE(recording.value("channel").toString(), hostile);
+        // The bit rates so far come with the status a page opens with.
+        QTRY_VERIFY(!jsonOf(client.request("GET", "/api/status"))
+                         .value("recording")
+                         .toObject()
+                         .value("rates")
+                         .toArray()
+                         .isEmpty());
         const QJsonArray messages =
             jsonOf(client.request("GET", "/api/messages")).value("messages").toArray();
         QCOMPARE(messages.last().toObject().value("text").toString(), hostile);
