@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t NoMinimum = 1;
 constexpr std::int32_t NoMaximum = 0;
 
-constexpr std::array<SettingDefinition, 19> settings = {{
+constexpr std::array<SettingDefinition, 23> settings = {{
     {Setting::DBoxIPAdress, "DBoxIPAdress", SettingKind::Text, SettingKind::Text, NoMinimum,
      NoMaximum, "IP-Adresse Ihrer dBox"},
     // 32 bits: every TCP port up to 65535 fits, and an out-of-range value stays visible.
@@ -52,6 +52,17 @@ constexpr std::array<SettingDefinition, 19> settings = {{
     // Added with Matroska: settings files written before have none.
     {Setting::FileExtMKV, "FileExtMKV", SettingKind::Text, SettingKind::Text, NoMinimum, NoMaximum,
      "Matroska Datei", "mkv"},
+    // The web page: off until switched on, on this machine only until a password is set.
+    {Setting::TevoxWebEnabled, "TevoxWebEnabled", SettingKind::Integer, SettingKind::Integer, 0, 1,
+     "Webseite einschalten"},
+    {Setting::TevoxWebAddress, "TevoxWebAddress", SettingKind::Text, SettingKind::Text, NoMinimum,
+     NoMaximum, "Adresse (Webseite)", "127.0.0.1"},
+    // 8080, 8086 and 8096 belong to other home-server programs too often.
+    {Setting::TevoxWebPort, "TevoxWebPort", SettingKind::Long, SettingKind::Long, 1, 65535,
+     "Port (Webseite)", "9780"},
+    // A salted PBKDF2 hash, set by "--set-web-password" only; empty: none.
+    {Setting::TevoxWebPassword, "TevoxWebPassword", SettingKind::Text, SettingKind::Text, NoMinimum,
+     NoMaximum, "Kennwort (Webseite)"},
 }};
 
 constexpr bool tableInEnumOrder()

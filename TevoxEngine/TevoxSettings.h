@@ -31,6 +31,10 @@ enum class Setting
     TevoxListenAddress,
     FileExtTS,
     FileExtMKV,
+    TevoxWebEnabled,
+    TevoxWebAddress,
+    TevoxWebPort,
+    TevoxWebPassword,
 };
 
 enum class SettingKind
@@ -52,7 +56,7 @@ struct SettingDefinition
     std::int32_t maximum;
     // Its label in the settings window.
     const char* label;
-    // What a text that is missing or empty loads as; null: the empty text.
+    // What a value that is missing loads as (a text also when empty); null: the empty text or 0.
     const char* whenMissing = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "app/core/program/InstanceLock.h"
 #include "app/core/settings/SettingsCommands.h"
 #include "app/core/status/QtMessageLines.h"
+#include "app/web/WebPasswordCommand.h"
+#include "platform/HiddenInput.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 
@@ -34,11 +36,14 @@ int main(int argc, char** argv)
         print(stdout, CommandLine::versionText(TEVOX_VERSION));
         return 0;
     case CommandLine::Action::ListSettings:
-    case CommandLine::Action::SetSettings: {
+    case CommandLine::Action::SetSettings:
+    case CommandLine::Action::SetWebPassword: {
         const SettingsCommands::Result result =
             commandLine.action == CommandLine::Action::ListSettings
                 ? SettingsCommands::list(Registry::instance())
-                : SettingsCommands::set(commandLine.assignments, Registry::instance());
+            : commandLine.action == CommandLine::Action::SetSettings
+                ? SettingsCommands::set(commandLine.assignments, Registry::instance())
+                : WebPasswordCommand::run(Registry::instance(), HiddenInput::readLine);
         print(stdout, result.output);
         print(stderr, result.error);
         return result.exitCode;

@@ -7,6 +7,8 @@ tevox_packages=(
     qt6-translations-l10n
     # sd_notify: readiness and status under systemd.
     libsystemd-dev
+    # The web page: its server, and Chart.js compiled into it.
+    qt6-httpserver-dev qt6-websockets-dev libjs-chart.js
     # The icon files' SVG; checking the desktop entry, the metainfo, the units and the package.
     qt6-svg-dev desktop-file-utils appstream systemd lintian
     # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.

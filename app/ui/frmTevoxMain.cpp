@@ -7,6 +7,7 @@
 #include "app/core/settings/FirstStart.h"
 #include "app/core/status/TrayToolTip.h"
 #include "app/ui/settings/frmTevoxSetup.h"
+#include "app/web/WebPage.h"
 #include "frmTevoxSplash.h"
 #include "trayicon/TrayShell.h"
 #include "trayicon/ctlZedTrayIcon.h"
@@ -174,6 +175,12 @@ void frmTevoxMain::buildTrayMenu()
             &frmTevoxMain::mnuTrayMenuSetup_Click);
     connect(entry("mnuTrayMenuGrabFolder", "Aufnahmeordner öffnen"), &QAction::triggered, this,
             &frmTevoxMain::mnuTrayMenuGrabFolder_Click);
+    QAction* webPage = entry("mnuTrayMenuWebPage", "Webseite öffnen");
+    connect(webPage, &QAction::triggered, this, &frmTevoxMain::mnuTrayMenuWebPage_Click);
+    // Only while the page is served (switched on, and its address and port were free).
+    connect(mnuTrayMenu, &QMenu::aboutToShow, this, [this, webPage] {
+        webPage->setEnabled(m_objects.webPage() && m_objects.webPage()->server().port() != 0);
+    });
     mnuTrayMenuRecent = mnuTrayMenu->addMenu("Letzte Aufnahmen");
     mnuTrayMenuRecent->setObjectName("mnuTrayMenuRecent");
     connect(mnuTrayMenuRecent, &QMenu::aboutToShow, this, &frmTevoxMain::fillRecentMenu);
@@ -190,6 +197,11 @@ void frmTevoxMain::buildTrayMenu()
 void frmTevoxMain::mnuTrayMenuGrabFolder_Click()
 {
     m_desktop.open(m_objects.settings()->sItem(settingName(Setting::TevoxGrabPath)));
+}
+
+void frmTevoxMain::mnuTrayMenuWebPage_Click()
+{
+    m_desktop.open(WebSettings::from(*m_objects.settings()).pageUrl());
 }
 
 void frmTevoxMain::fillRecentMenu()

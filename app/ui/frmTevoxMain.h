@@ -67,6 +67,7 @@ private:
     void mnuTrayMenuShow_Click();
     void mnuTrayMenuHelp_Click();
     void mnuTrayMenuGrabFolder_Click();
+    void mnuTrayMenuWebPage_Click();
     // The last recordings as they stand when the menu opens.
     void fillRecentMenu();
     // One settings window: showing it again brings it forward.

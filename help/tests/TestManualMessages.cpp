@@ -23,8 +23,9 @@ const QStringList NotMessages = {
     QStringLiteral("dvd2svcd project file.d2s"),
     // An entry of the settings window's drive list ("/ – 12 GB frei").
     QStringLiteral("%1 – %2 frei"),
-    // A tray menu entry.
+    // Tray menu entries.
     QStringLiteral("Aufnahmeordner öffnen"),
+    QStringLiteral("Webseite öffnen"),
     // A duration in the "Letzte Aufnahmen" menu ("15 min").
     QStringLiteral("%1 min"),
     // Encoder pages: a file picker's filter, an entry of a choice list, a key of DVD2SVCD's

@@ -31,6 +31,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.action = Action::ListSettings;
             continue;
         }
+        if (argument == "--set-web-password" && line.action == Action::Run) {
+            line.action = Action::SetWebPassword;
+            continue;
+        }
+        // The password is typed, never an argument: it would stand in the shell's history.
+        if (line.action == Action::SetWebPassword) {
+            line.action = Action::Refuse;
+            line.error =
+                refusal(QStringLiteral("„--set-web-password“ nimmt nichts dazu, auch nicht „%1“")
+                            .arg(argument));
+            return line;
+        }
         if (argument == "--set" && line.action != Action::ListSettings) {
             if (std::next(next) == arguments.cend()) {
                 line.action = Action::Refuse;
@@ -67,6 +79,9 @@ QString CommandLine::helpText()
         "      --set NAME=WERT\n"
         "                   eine Einstellung prüfen und speichern (mehrmals möglich);\n"
         "                   ein laufendes Tevox nimmt sie beim nächsten Start\n"
+        "      --set-web-password\n"
+        "                   das Kennwort der Webseite zweimal verdeckt abfragen und als\n"
+        "                   Hash speichern (nur an einem Terminal)\n"
         "\n"
         "Die Einstellungen stehen in $TEVOX_REGISTRY, sonst in\n"
         "$XDG_CONFIG_HOME/Tevox/registry.ini (~/.config/Tevox/registry.ini).\n"

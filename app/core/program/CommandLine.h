@@ -13,6 +13,7 @@ struct CommandLine
         ShowVersion,
         ListSettings,
         SetSettings,
+        SetWebPassword,
         Refuse
     };
 

@@ -1,5 +1,7 @@
 #include "ProgramObjects.h"
 
+#include "app/web/WebPage.h"
+
 namespace {
 
 ProgramObjects* theObjects = nullptr;
@@ -22,11 +24,14 @@ ProgramObjects::~ProgramObjects()
 RecordingServer& ProgramObjects::startServer(StatusView& view)
 {
     m_server = std::make_unique<RecordingServer>(m_settings, view);
+    if (WebSettings::from(*m_settings).enabled)
+        m_webPage = std::make_unique<WebPage>(*m_server);
     return *m_server;
 }
 
 void ProgramObjects::stopServer()
 {
+    m_webPage.reset();
     m_server.reset();
 }
 

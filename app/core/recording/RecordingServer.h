@@ -56,6 +56,9 @@ public:
     FreeSpaceWatch& freeSpace() { return m_freeSpace; }
     RecentRecordings& recent() { return m_recent; }
     AfterRecordingCommand& afterRecording() { return m_afterRecording; }
+    const std::shared_ptr<clsZedParameterBag>& settings() const { return m_settings; }
+    // The bytes the running recording has written so far; 0 between recordings.
+    qint64 recordedBytes() const;
 
 private:
     // Shows each fault once; true when there is none.
@@ -64,7 +67,6 @@ private:
     void recordingFinished(const RecordingResult& result);
     void startEncoderChain(const RecordingResult& result);
     void release();
-    qint64 recordedBytes() const;
     void connectEngine();
     void connectFailed(const QString& description);
     // The presence probe's steps; a command in hand goes first.

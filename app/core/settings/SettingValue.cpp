@@ -4,6 +4,8 @@
 #include "app/core/listener/ListenAddress.h"
 #include "app/core/receiver/ReceiverAddress.h"
 
+#include <QHostAddress>
+
 QString settingValueProblem(Setting setting, const QString& typed)
 {
     const SettingDefinition& row = definition(setting);
@@ -22,6 +24,15 @@ QString settingValueProblem(Setting setting, const QString& typed)
         return listenAddress(value) ? QString()
                                     : QStringLiteral("%1: „%2“ ist keine IP-Adresse (leer: jede).")
                                           .arg(label, value);
+    if (setting == Setting::TevoxWebAddress)
+        return QHostAddress().setAddress(value)
+                   ? QString()
+                   : QStringLiteral("%1: „%2“ ist keine IP-Adresse.").arg(label, value);
+    if (setting == Setting::TevoxWebPassword)
+        return value.isEmpty() ? QString()
+                               : QStringLiteral("%1: wird mit „Tevox --set-web-password“ gesetzt, "
+                                                "nie als Text (leer: kein Kennwort).")
+                                     .arg(label);
     if (row.minimum > row.maximum)
         return {};
     bool whole = false;

@@ -20,5 +20,9 @@ struct Result
 Result list(const Registry& registry);
 // Checks every assignment as the settings window's OK does; writes only when all are right.
 Result set(const QStringList& assignments, Registry& registry);
+// Writes one value the program made itself (the web page's password hash), unchecked.
+Result store(const QString& name, const QString& value, Registry& registry);
+// Each problem a line, then that nothing was written.
+Result refused(const QStringList& problems);
 
 } // namespace SettingsCommands

@@ -15,6 +15,16 @@ Variant toVariant(const RegistryValue& value)
     return Variant();
 }
 
+// A number that is not there at all takes the setting's default, where it has one; one that does
+// not convert is 0.
+std::int32_t number(const SettingDefinition& setting, const Variant& value, SettingKind kind)
+{
+    if (value.isEmpty() && setting.whenMissing)
+        return QByteArray(setting.whenMissing).toInt();
+    return kind == SettingKind::Integer ? value.toInteger().value_or(0)
+                                        : value.toLong().value_or(0);
+}
+
 } // namespace
 
 void LoadSettings(clsZedParameterBag& settings, const Registry& registry)
@@ -34,10 +44,10 @@ void LoadSettings(clsZedParameterBag& settings, const Registry& registry)
             break;
         }
         case SettingKind::Integer:
-            settings.setNItem(name, value.toInteger().value_or(0));
+            settings.setNItem(name, std::int16_t(number(setting, value, SettingKind::Integer)));
             break;
         case SettingKind::Long:
-            settings.setLItem(name, value.toLong().value_or(0));
+            settings.setLItem(name, number(setting, value, SettingKind::Long));
             break;
         }
     }

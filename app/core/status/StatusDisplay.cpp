@@ -161,7 +161,7 @@ void StatusDisplay::RefreshMessages()
     if (!m_engine)
         return;
     for (const TimedMessage& message : m_engine->takeMessages())
-        m_view.appendMessage({MessageLevel::Information, message.text, message.time});
+        appendMessage({MessageLevel::Information, message.text, message.time});
 }
 
 void StatusDisplay::RefreshStateList()
@@ -203,5 +203,11 @@ void StatusDisplay::showFreeSpace(const QString& text)
 
 void StatusDisplay::showMessageLine(const QString& text, MessageLevel level, const QDateTime& time)
 {
-    m_view.appendMessage({level, text, time});
+    appendMessage({level, text, time});
+}
+
+void StatusDisplay::appendMessage(const StatusMessage& message)
+{
+    m_view.appendMessage(message);
+    emit messageShown(message);
 }

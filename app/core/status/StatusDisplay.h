@@ -69,12 +69,16 @@ public:
 signals:
     // The tray was set: the service status may have changed.
     void statusChanged(const QString& status);
+    // A line went to the messages box: a copy for others who show them (the web page), since
+    // the engine's store empties as it is read.
+    void messageShown(const StatusMessage& message);
 
 private:
     friend class TestCommandListener;
     bool refreshEnabled() const { return moTimer.isActive(); }
     void moTimer_Timer();
     void showTrayState();
+    void appendMessage(const StatusMessage& message);
     void showRecordingProblem(const QString& problem);
     QString programmeText() const;
     // The tooltip's text for the connection state, without the program's name.

@@ -28,6 +28,17 @@ private slots:
             << QStringList{"--list-settings"} << int(Action::ListSettings) << false << "";
         QTest::newRow("set twice") << QStringList{"--set", "DBoxPort=4000", "--set", "A=b"}
                                    << int(Action::SetSettings) << false << "";
+        QTest::newRow("web password")
+            << QStringList{"--set-web-password"} << int(Action::SetWebPassword) << false << "";
+        // The password is typed, never an argument: it would stand in the shell's history.
+        QTest::newRow("web password as an argument")
+            << QStringList{"--set-web-password", "geheim"} << int(Action::Refuse) << false
+            << "Tevox: „--set-web-password“ nimmt nichts dazu, auch nicht „geheim“\n„Tevox "
+               "--help“ zeigt die möglichen Optionen.\n";
+        QTest::newRow("web password with a setting")
+            << QStringList{"--set-web-password", "--set", "A=b"} << int(Action::Refuse) << false
+            << "Tevox: „--set-web-password“ nimmt nichts dazu, auch nicht „--set“\n„Tevox "
+               "--help“ zeigt die möglichen Optionen.\n";
         QTest::newRow("set without a value")
             << QStringList{"--set"} << int(Action::Refuse) << false
             << "Tevox: „--set“ braucht NAME=WERT\n„Tevox --help“ zeigt die möglichen Optionen.\n";

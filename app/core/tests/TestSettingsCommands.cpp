@@ -35,18 +35,23 @@ private slots:
         const SettingsCommands::Result result = SettingsCommands::list(registry);
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.output.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.size(), 24);
         QCOMPARE(lines[0], "# " + registry.filePath());
         QCOMPARE(lines[1], "DBoxIPAdress=\t# IP-Adresse Ihrer dBox");
         QCOMPARE(lines[2], "DBoxPort=4000\t# Port (Listen-Grab) (1–65535)");
         QCOMPARE(lines[3], "TevoxGrabPath=/video/\t# Grab Pfad");
         QVERIFY(lines[15].startsWith("HarvexEngineStreamType=0\t# "));
         QCOMPARE(lines[16], "TevoxAfterRecordingCommand=\t# Nach der Aufnahme ausführen");
-        QCOMPARE(lines[lines.size() - 3], "TevoxListenAddress=\t# Adresse (Listen-Grab)");
+        QCOMPARE(lines[17], "TevoxListenAddress=\t# Adresse (Listen-Grab)");
         // A settings file from before the transport stream and Matroska: their extensions are
         // never empty.
-        QCOMPARE(lines[lines.size() - 2], "FileExtTS=ts\t# Transport Stream Datei");
-        QCOMPARE(lines.last(), "FileExtMKV=mkv\t# Matroska Datei");
+        QCOMPARE(lines[18], "FileExtTS=ts\t# Transport Stream Datei");
+        QCOMPARE(lines[19], "FileExtMKV=mkv\t# Matroska Datei");
+        // The web page's defaults for a file from before it: off, this machine, port 9780.
+        QCOMPARE(lines[20], "TevoxWebEnabled=0\t# Webseite einschalten (0–1)");
+        QCOMPARE(lines[21], "TevoxWebAddress=127.0.0.1\t# Adresse (Webseite)");
+        QCOMPARE(lines[22], "TevoxWebPort=9780\t# Port (Webseite) (1–65535)");
+        QCOMPARE(lines[23], "TevoxWebPassword=\t# Kennwort (Webseite)");
     }
 
     void setChecksBeforeItWrites_data()
@@ -76,6 +81,17 @@ private slots:
             << QStringList{"TevoxListenAddress=localhost"} << 2
             << "Tevox: Adresse (Listen-Grab): „localhost“ ist keine IP-Adresse (leer: jede).\n"
                "Nichts wurde geändert.\n";
+        QTest::newRow("web page on, on a LAN address")
+            << QStringList{"TevoxWebEnabled=1", "TevoxWebAddress=192.168.0.5"} << 0 << "";
+        QTest::newRow("web address is a name")
+            << QStringList{"TevoxWebAddress=nas.local"} << 2
+            << "Tevox: Adresse (Webseite): „nas.local“ ist keine IP-Adresse.\n"
+               "Nichts wurde geändert.\n";
+        QTest::newRow("web password removed") << QStringList{"TevoxWebPassword="} << 0 << "";
+        QTest::newRow("web password in the clear")
+            << QStringList{"TevoxWebPassword=geheim"} << 2
+            << "Tevox: Kennwort (Webseite): wird mit „Tevox --set-web-password“ gesetzt, nie als "
+               "Text (leer: kein Kennwort).\nNichts wurde geändert.\n";
         QTest::newRow("unknown name")
             << QStringList{"DboxPort=4000"} << 2
             << "Tevox: Eine Einstellung „DboxPort“ gibt es nicht; „Tevox --list-settings“ zeigt "

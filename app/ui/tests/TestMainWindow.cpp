@@ -180,9 +180,9 @@ private slots:
         QStringList captions;
         for (QAction* action : menu->actions())
             captions << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(captions,
-                 QStringList({"&Status anzeigen...", "&Einstellungen...", "Aufnahmeordner öffnen",
-                              "Letzte Aufnahmen", "-", "&Hilfe", "-", "&Beenden"}));
+        QCOMPARE(captions, QStringList({"&Status anzeigen...", "&Einstellungen...",
+                                        "Aufnahmeordner öffnen", "Webseite öffnen",
+                                        "Letzte Aufnahmen", "-", "&Hilfe", "-", "&Beenden"}));
         QCOMPARE(menu->defaultAction()->objectName(), "mnuTrayMenuShow");
         QVERIFY(window.findChild<QAction*>("mnuTrayMenuSetup")->isEnabled());
         QVERIFY(window.findChild<QAction*>("mnuTrayMenuHelp")->isEnabled());
@@ -190,6 +190,8 @@ private slots:
         // A right click opens the menu, a double click the window.
         TrayShell::deliver(m_shell.last, TrayNotify::RightButtonUp);
         QTRY_VERIFY(menu->isVisible());
+        // The web page is off unless the settings switch it on.
+        QVERIFY(!window.findChild<QAction*>("mnuTrayMenuWebPage")->isEnabled());
         menu->hide();
         TrayShell::deliver(m_shell.last, TrayNotify::LeftButtonDoubleClick);
         QTRY_VERIFY(window.isVisible());
