@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ReceiverRequests.h"
+#include "ReceiverWebExport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// What the receiver offers for recording, found from its own answers: whether it sends record
+// and stop commands (dBox2 firmware, HD firmware up to 2011), and whether Tevox can record from it
+// (today's firmware: it lists channels by 64-bit id and streams a channel by that id). A receiver
+// can offer both.
+struct RECEIVERWEB_EXPORT ReceiverOffers
+{
+    bool sendsRecordCommands = false;
+    bool recordedByTevox = false;
+
+    // "sendet Aufnahmebefehle", "Aufnahme durch Tevox", both, or empty when it offers neither.
+    QString text() const;
+    bool operator==(const ReceiverOffers&) const = default;
+
+    // The answers the decision is made from, as the receiver sent them; none for a request that
+    // failed.
+    struct Answers
+    {
+        std::optional<QByteArray> info;      // "/control/info"
+        std::optional<QByteArray> version;   // "/control/info?version"
+        std::optional<QByteArray> channelId; // "/control/getchannelid"
+        std::optional<QByteArray> bouquets;  // "/control/getbouquets?mode=TV"
+    };
+
+    static ReceiverOffers decide(const Answers& answers);
+    // Asks the receiver at `address` the four questions; blocks, made on ReceiverRequests' worker.
+    static Answers ask(const QString& address, const std::atomic_bool& cancelled);
+    // Asks on the worker and hands the decision to `done` while `requester` lives.
+    static ReceiverRequests::Id find(QObject* requester, const QString& address,
+                                     std::function<void(ReceiverOffers)> done);
+};
