@@ -49,6 +49,7 @@ public:
     void clearStatus() override;
     void showNotification(Notice notice, const QString& title, const QString& text) override;
     void showFreeSpace(const QString& text) override;
+    void showReceiverOffers(const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -93,6 +94,7 @@ private:
     DesktopShellOpener m_desktop;
     QList<QLineEdit*> m_programmeFields;
     QLineEdit* txtFreeSpace = nullptr;
+    QLineEdit* txtReceiverOffers = nullptr;
     QString m_stateToolTip;
     QString m_freeSpace;
     QPlainTextEdit* txtMessages = nullptr;

@@ -76,27 +76,25 @@ ReceiverOffers ReceiverOffers::decide(const Answers& answers)
     return offers;
 }
 
-ReceiverOffers::Answers ReceiverOffers::ask(const QString& address,
-                                            const std::atomic_bool& cancelled)
+ReceiverOffers::Answers ReceiverOffers::askChannelLists(const QString& address, Answers known,
+                                                        const std::atomic_bool& cancelled)
 {
-    Answers answers;
-    answers.info = bodyOf(address, ReceiverQueries::boxInfo().path, cancelled);
-    // A receiver that does not answer its information page is not there.
-    if (!answers.info)
-        return answers;
-    answers.version = bodyOf(address, ReceiverQueries::imageVersion().path, cancelled);
-    answers.channelId = bodyOf(address, ReceiverQueries::currentChannel().path, cancelled);
-    answers.bouquets = bodyOf(address, ReceiverQueries::bouquets(ChannelList::Tv).path, cancelled);
-    return answers;
+    const std::optional<BoxInfo> info =
+        known.info ? BoxInfoAnswer::read(*known.info) : std::nullopt;
+    if (!info || info->version.isEmpty())
+        return known;
+    known.channelId = bodyOf(address, ReceiverQueries::currentChannel().path, cancelled);
+    known.bouquets = bodyOf(address, ReceiverQueries::bouquets(ChannelList::Tv).path, cancelled);
+    return known;
 }
 
-ReceiverRequests::Id ReceiverOffers::find(QObject* requester, const QString& address,
+ReceiverRequests::Id ReceiverOffers::find(QObject* requester, const QString& address, Answers known,
                                           std::function<void(ReceiverOffers)> done)
 {
     return ReceiverRequests::instance().run<ReceiverOffers>(
         requester,
-        [address](const ReceiverRequests::Cancelled& cancelled) {
-            return decide(ask(address, cancelled));
+        [address, known = std::move(known)](const ReceiverRequests::Cancelled& cancelled) {
+            return decide(askChannelLists(address, known, cancelled));
         },
         std::move(done));
 }

@@ -34,9 +34,12 @@ struct RECEIVERWEB_EXPORT ReceiverOffers
     };
 
     static ReceiverOffers decide(const Answers& answers);
-    // Asks the receiver at `address` the four questions; blocks, made on ReceiverRequests' worker.
-    static Answers ask(const QString& address, const std::atomic_bool& cancelled);
+    // Completes `known`, the information answers the engine's connect has already got, with the
+    // channel-list questions to the receiver at `address`. Only a firmware that names a version
+    // is asked: the dBox2's name alone decides. Blocks: made on ReceiverRequests' worker.
+    static Answers askChannelLists(const QString& address, Answers known,
+                                   const std::atomic_bool& cancelled);
     // Asks on the worker and hands the decision to `done` while `requester` lives.
-    static ReceiverRequests::Id find(QObject* requester, const QString& address,
+    static ReceiverRequests::Id find(QObject* requester, const QString& address, Answers known,
                                      std::function<void(ReceiverOffers)> done);
 };

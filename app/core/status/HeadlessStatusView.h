@@ -25,6 +25,7 @@ public:
     void showNotification(Notice notice, const QString& title, const QString& text) override;
     // The tooltip's second line, "Frei: …", printed when it changes.
     void showFreeSpace(const QString& text) override;
+    void showReceiverOffers(const QString& text) override;
 
 private:
     void print(MessageLevel level, const QString& text);

@@ -45,6 +45,7 @@ public:
     }
 
     void showFreeSpace(const QString& text) override { freeSpace = text; }
+    void showReceiverOffers(const QString& text) override { receiverOffers = text; }
 
     QList<QPair<QString, QString>> trayStates;
     QList<QPair<QString, QString>> notifications;
@@ -53,6 +54,7 @@ public:
     QString messages;
     QList<MessageLevel> levels;
     QString freeSpace;
+    QString receiverOffers;
     QList<QPair<QString, QString>> threadRows;
     int clears = 0;
 };

@@ -161,28 +161,40 @@ private slots:
         QVERIFY2(reply->problem.contains(problem), qPrintable(reply->problem));
     }
 
-    // Finding out which receiver it is asks the four pages, in order, and nothing else.
-    void offersAreFoundFromFourPages()
+    // Finding out which receiver it is takes the information answers the engine already has
+    // and asks only the channel-list pages, in order, of a firmware that names a version; the
+    // dBox2's name alone decides, without a question.
+    void offersAskOnlyWhatIsOpen_data()
     {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<QString>("offers");
+        QTest::newRow("today") << QByteArray("Tuxbox-Neutrino 2026.7.53\n")
+                               << QList<QByteArray>{"GET /control/getchannelid HTTP/1.1",
+                                                    "GET /control/getbouquets?mode=TV HTTP/1.1"}
+                               << "Aufnahme durch Tevox";
+        QTest::newRow("dBox2") << QByteArray("Neutrino\n") << QList<QByteArray>()
+                               << "sendet Aufnahmebefehle";
+    }
+    void offersAskOnlyWhatIsOpen()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(QString, offers);
         const QString address = freeLoopbackAddress({port});
         PathAnswerer answerer(
             address, port,
-            {{"/control/info", "Tuxbox-Neutrino 2026.7.53\n"},
-             {"/control/info?version", "imagename=Tuxbox\n"},
-             {"/control/getchannelid", "id=b248277500012b66\nshort_id=277500012b66\n\r\n"},
+            {{"/control/getchannelid", "id=b248277500012b66\nshort_id=277500012b66\n\r\n"},
              {"/control/getbouquets?mode=TV", "1 Favoriten\n2 Radio\n\r\n"}});
         QVERIFY(answerer.isListening());
         QObject requester;
-        std::optional<ReceiverOffers> offers;
+        std::optional<ReceiverOffers> found;
         ReceiverOffers::find(&requester, QStringLiteral("%1:%2").arg(address).arg(port),
-                             [&offers](ReceiverOffers found) { offers = found; });
-        QTRY_VERIFY(offers.has_value());
-        QCOMPARE(offers->text(), QStringLiteral("Aufnahme durch Tevox"));
-        QCOMPARE(
-            answerer.requestLines(),
-            (QList<QByteArray>{"GET /control/info HTTP/1.1", "GET /control/info?version HTTP/1.1",
-                               "GET /control/getchannelid HTTP/1.1",
-                               "GET /control/getbouquets?mode=TV HTTP/1.1"}));
+                             {info, QByteArray("imagename=x\n"), std::nullopt, std::nullopt},
+                             [&found](ReceiverOffers offers) { found = offers; });
+        QTRY_VERIFY(found.has_value());
+        QCOMPARE(found->text(), offers);
+        QCOMPARE(answerer.requestLines(), requests);
     }
 };
 
