@@ -33,7 +33,7 @@ namespace {
 
 // Positions and sizes as designed, in pixels (15 twips each), for a dialog font whose lines
 // are this high.
-constexpr QSize ClientSize(527, 449);
+constexpr QSize ClientSize(527, 473);
 constexpr qreal DesignedLineHeight = 13;
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRect box)
@@ -116,7 +116,7 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
 
 void frmTevoxMain::buildControls()
 {
-    auto* frame1 = frame(this, "Frame1", "Programm Informationen", designed(QRect(6, 5, 514, 98)));
+    auto* frame1 = frame(this, "Frame1", "Programm Informationen", designed(QRect(6, 5, 514, 122)));
     m_programmeFields = {
         addProgrammeField(frame1, "Label4", "Programm Name", "txtChannelName", {10, 21},
                           {98, 21, 209, 15}),
@@ -130,8 +130,11 @@ void frmTevoxMain::buildControls()
     };
     txtFreeSpace = addProgrammeField(frame1, "lblFreeSpace", "Frei", "txtFreeSpace", {165, 69},
                                      {195, 69, 122, 15});
+    // Not a field of the programme: a recording's start does not clear it.
+    txtReceiverOffers = addProgrammeField(frame1, "lblReceiverOffers", "Receiver",
+                                          "txtReceiverOffers", {10, 93}, {98, 93, 403, 15});
 
-    auto* frame2 = frame(this, "Frame2", "Nachrichten", designed(QRect(6, 105, 514, 171)));
+    auto* frame2 = frame(this, "Frame2", "Nachrichten", designed(QRect(6, 129, 514, 171)));
     txtMessages = new QPlainTextEdit(frame2);
     txtMessages->setObjectName("txtMessages");
     txtMessages->setGeometry(designed(QRect(10, 19, 494, 143)));
@@ -143,7 +146,7 @@ void frmTevoxMain::buildControls()
     inactiveBorder.setColor(QPalette::Base, palette().color(QPalette::Window));
     txtMessages->setPalette(inactiveBorder);
 
-    auto* frame3 = frame(this, "Frame3", "Status", designed(QRect(6, 278, 514, 164)));
+    auto* frame3 = frame(this, "Frame3", "Status", designed(QRect(6, 302, 514, 164)));
     lvStateMessages = new QTreeWidget(frame3);
     lvStateMessages->setObjectName("lvStateMessages");
     lvStateMessages->setGeometry(designed(QRect(9, 17, 495, 138)));
@@ -280,6 +283,11 @@ void frmTevoxMain::showSetupHint()
     const QString hint = FirstStart::windowHint();
     showNotification(Notice::Information, "Tevox", hint);
     appendMessage({MessageLevel::Information, hint, QDateTime::currentDateTime()});
+}
+
+void frmTevoxMain::showReceiverOffers(const QString& text)
+{
+    showValue(txtReceiverOffers, text);
 }
 
 void frmTevoxMain::appendMessage(const StatusMessage& message)

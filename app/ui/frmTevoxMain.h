@@ -51,6 +51,7 @@ public:
     void showFreeSpace(const QString& text) override;
     // A notification and a line in the messages box: which settings, in which window.
     void showSetupHint() override;
+    void showReceiverOffers(const QString& text) override;
 
 signals:
     // The window really unloaded after "&Beenden": the program may end.
@@ -96,6 +97,7 @@ private:
     DesktopShellOpener m_desktop;
     QList<QLineEdit*> m_programmeFields;
     QLineEdit* txtFreeSpace = nullptr;
+    QLineEdit* txtReceiverOffers = nullptr;
     QString m_stateToolTip;
     QString m_freeSpace;
     QPlainTextEdit* txtMessages = nullptr;

@@ -78,6 +78,12 @@ HttpGetter::~HttpGetter()
 QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs,
                             const std::atomic_bool* cancelled)
 {
+    return fromAnsi(GetBytes(url, timeoutMs, cancelled));
+}
+
+QByteArray HttpGetter::GetBytes(const QString& url, std::int32_t timeoutMs,
+                                const std::atomic_bool* cancelled)
+{
     const QByteArray escapedUrl = escapeUrl(url);
     CurlEasy curl(curl_easy_init());
     if (!curl)
@@ -133,5 +139,5 @@ QString HttpGetter::GetPage(const QString& url, std::int32_t timeoutMs,
             status, QStringLiteral("%1: %2").arg(url, HttpErrorText::unexpectedStatus(status)));
     }
     // Only behind a header of its own: a header-less answer is the body as it stands.
-    return fromAnsi(status == 0 ? body.bytes : withoutRepeatedHeader(body.bytes));
+    return status == 0 ? body.bytes : withoutRepeatedHeader(body.bytes);
 }

@@ -4,6 +4,7 @@
 
 #include "ZedBasicObjects/ComError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -40,6 +41,9 @@ public:
     // a second. Throws ComError when the request fails or is cancelled.
     QString GetPage(const QString& url, std::int32_t timeoutMs = 0,
                     const std::atomic_bool* cancelled = nullptr);
+    // The same body as bytes, for answers in UTF-8 (today's firmware).
+    QByteArray GetBytes(const QString& url, std::int32_t timeoutMs = 0,
+                        const std::atomic_bool* cancelled = nullptr);
 
     HttpGetter(const HttpGetter&) = delete;
     HttpGetter& operator=(const HttpGetter&) = delete;

@@ -5,6 +5,7 @@
 #include "app/core/settings/SettingsCheck.h"
 #include "app/core/settings/SettingsStore.h"
 #include "components/HarvexEngine/HarvexCapture.h"
+#include "platform/CodePage.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,8 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
       m_engine(std::make_shared<clsTevoxEngine>()), m_listener(settings, *m_engine, m_display),
       m_presence({[this] { return m_settings->sItem(settingName(Setting::DBoxIPAdress)); },
                   [this] { connectReceiver(); }, [this] { loseReceiver(); }}),
+      m_offers({[this] { return m_settings->sItem(settingName(Setting::DBoxIPAdress)); },
+                [this] { return knownAnswers(); }}),
       m_freeSpace(settings, m_display, [this] { return recordedBytes(); }),
       m_recent(RecentRecordings::fileFor(registry.filePath())), m_afterRecording(m_display)
 {
@@ -24,6 +27,8 @@ RecordingServer::RecordingServer(std::shared_ptr<clsZedParameterBag> settings, S
             &RecordingServer::startEncoderChain);
     m_settingsRecheck.setInterval(SettingsRecheckMs);
     connect(&m_settingsRecheck, &QTimer::timeout, this, &RecordingServer::recheckSettings);
+    connect(&m_offers, &ReceiverOffersWatch::offersChanged, &m_display,
+            [this](const ReceiverOffers& offers) { m_display.showReceiverOffers(offers.text()); });
 }
 
 void RecordingServer::createEngine()
@@ -39,6 +44,11 @@ void RecordingServer::createEngine()
             Qt::DirectConnection);
     connect(engine, &clsTevoxEngine::ConnectFailed, this, &RecordingServer::connectFailed,
             Qt::DirectConnection);
+    // Whatever the engine made of the answers: the receiver may offer recording either way.
+    connect(engine, &clsTevoxEngine::ConnectingChanged, &m_offers, [this](bool connecting) {
+        if (!connecting)
+            m_offers.refresh();
+    });
     m_display.setEngine(m_engine);
     m_listener.guarded([&] { engine->Init(m_settings); });
 }
@@ -119,6 +129,17 @@ qint64 RecordingServer::recordedBytes() const
     return bytes;
 }
 
+ReceiverOffers::Answers RecordingServer::knownAnswers() const
+{
+    const clsTevoxEngine::Bag table = m_engine ? m_engine->dBoxInfo() : nullptr;
+    const QString info = table ? table->sItem(tableKey(Info)) : QString();
+    if (info.isEmpty())
+        return {};
+    // The engine keeps the answers as texts of the receiver's code page, which gives back every
+    // byte.
+    return {toAnsi(info), toAnsi(table->sItem(tableKey(Version))), std::nullopt, std::nullopt};
+}
+
 void RecordingServer::connectEngine()
 {
     m_listener.guarded([this] { m_engine->Connect(); });
@@ -143,6 +164,7 @@ void RecordingServer::loseReceiver()
 {
     if (!m_listener.handling() && m_engine)
         m_listener.guarded([this] { m_engine->ReceiverLost(); });
+    m_offers.clear();
 }
 
 bool RecordingServer::checkSettingsNow()

@@ -4,6 +4,7 @@
 #include "RecentRecordings.h"
 #include "TevoxEngine/clsTevoxEngine.h"
 #include "app/core/listener/CommandListener.h"
+#include "app/core/receiver/ReceiverOffersWatch.h"
 #include "app/core/receiver/ReceiverPresence.h"
 #include "app/core/status/FreeSpaceWatch.h"
 #include "app/core/status/StatusDisplay.h"
@@ -17,9 +18,10 @@
 
 // The program's working half, shared by the GUI and the headless mode. It owns the engine (and
 // through it the running recording), the command listener that hands the receiver's commands to
-// the engine, the presence watch, and the status display, shown through a StatusView. What
-// follows a recording's end (the recent list, the command after a recording, the encoder chain
-// after a stop command) hangs on the engine's RecordingFinished and the listener's stop.
+// the engine, the presence watch, what the receiver offers, and the status display, shown through a
+// StatusView. What follows a recording's end (the recent list, the command after a recording, the
+// encoder chain after a stop command) hangs on the engine's RecordingFinished and the listener's
+// stop.
 class RecordingServer : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ public:
     CommandListener& listener() { return m_listener; }
     const CommandListener& listener() const { return m_listener; }
     ReceiverPresence& presence() { return m_presence; }
+    ReceiverOffersWatch& offers() { return m_offers; }
     FreeSpaceWatch& freeSpace() { return m_freeSpace; }
     RecentRecordings& recent() { return m_recent; }
     AfterRecordingCommand& afterRecording() { return m_afterRecording; }
@@ -68,6 +71,8 @@ private:
     void startEncoderChain(const RecordingResult& result);
     void release();
     void connectEngine();
+    // The information answers of the engine's last connect, for what the receiver offers.
+    ReceiverOffers::Answers knownAnswers() const;
     void connectFailed(const QString& description);
     // The presence probe's steps; a command in hand goes first.
     void connectReceiver();
@@ -80,6 +85,7 @@ private:
     // After the engine, which it uses: it goes first.
     CommandListener m_listener;
     ReceiverPresence m_presence;
+    ReceiverOffersWatch m_offers;
     FreeSpaceWatch m_freeSpace;
     RecentRecordings m_recent;
     AfterRecordingCommand m_afterRecording;

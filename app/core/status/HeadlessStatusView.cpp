@@ -64,6 +64,13 @@ void HeadlessStatusView::showFreeSpace(const QString& text)
         print(MessageLevel::Information, "Frei: " + text);
 }
 
+// Printed once known: a receiver's offers change only with the receiver.
+void HeadlessStatusView::showReceiverOffers(const QString& text)
+{
+    if (!text.isEmpty())
+        print(MessageLevel::Information, "Receiver: " + text);
+}
+
 void HeadlessNotifier::showMessage(const QString& text, const QString& title, Icon icon)
 {
     ConsoleLine::print(m_out, m_form,

@@ -27,6 +27,7 @@ public:
     void showSetupHint() override;
     // The tooltip's second line, "Frei: …", printed when it changes.
     void showFreeSpace(const QString& text) override;
+    void showReceiverOffers(const QString& text) override;
 
 private:
     void print(MessageLevel level, const QString& text);

@@ -201,6 +201,11 @@ void StatusDisplay::showFreeSpace(const QString& text)
     m_view.showFreeSpace(text);
 }
 
+void StatusDisplay::showReceiverOffers(const QString& text)
+{
+    m_view.showReceiverOffers(text);
+}
+
 void StatusDisplay::showMessageLine(const QString& text, MessageLevel level, const QDateTime& time)
 {
     appendMessage({level, text, time});

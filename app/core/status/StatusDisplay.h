@@ -58,6 +58,8 @@ public:
     void showWarning(const QString& title, const QString& text);
     // The grab folder's free space for the status window and the tooltip; empty when unknown.
     void showFreeSpace(const QString& text);
+    // What the receiver offers for recording; empty when it is not known.
+    void showReceiverOffers(const QString& text);
 
     void RefreshMessages();
     void RefreshStateList();

@@ -36,4 +36,7 @@ public:
     // The grab folder's free space and how long it lasts ("41,5 GB, noch 41 h"), in the status
     // window and as the tooltip's second line; empty when unknown.
     virtual void showFreeSpace(const QString& text) = 0;
+    // What the receiver offers for recording ("sendet Aufnahmebefehle", "Aufnahme durch Tevox",
+    // both), in the status window; empty when it is not known.
+    virtual void showReceiverOffers(const QString& text) = 0;
 };

@@ -46,6 +46,7 @@ public:
 
     void showFreeSpace(const QString& text) override { freeSpace = text; }
     void showSetupHint() override { ++setupHints; }
+    void showReceiverOffers(const QString& text) override { receiverOffers = text; }
 
     QList<QPair<QString, QString>> trayStates;
     QList<QPair<QString, QString>> notifications;
@@ -54,6 +55,7 @@ public:
     QString messages;
     QList<MessageLevel> levels;
     QString freeSpace;
+    QString receiverOffers;
     QList<QPair<QString, QString>> threadRows;
     int clears = 0;
     int setupHints = 0;

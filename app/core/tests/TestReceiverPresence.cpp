@@ -29,8 +29,9 @@ class TestReceiverPresence : public QObject
     Q_OBJECT
 
 private slots:
-    // A receiver switched on after Tevox is connected to and greeted once; switched off, it is
-    // announced gone; on again, connected and greeted again.
+    // A receiver switched on after Tevox is connected to and greeted once, and what it offers
+    // for recording is found from its answers (the dBox2 sends record commands); switched off,
+    // it is announced gone and nothing is known of it; on again, connected and greeted again.
     void followsTheReceiverOffAndOn()
     {
         DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
@@ -45,8 +46,10 @@ private slots:
             QTRY_COMPARE(f.picture(), "Connected");
             QCOMPARE(f.view.trayStates.last().second,
                      "Tevox - verbunden mit " + receiver.receiverAddress());
+            QTRY_COMPARE(f.view.receiverOffers, "sendet Aufnahmebefehle");
             QVERIFY2(receiver.switchHttp(false), qPrintable(receiver.errorString()));
             QTRY_COMPARE(f.picture(), "Disconnected");
+            QTRY_COMPARE(f.view.receiverOffers, "");
             QCOMPARE(receiver.takeRequests().count(Greeting), 1);
         }
         QCOMPARE(f.pictures(), QStringList({"Disconnected", "Connected", "Disconnected",

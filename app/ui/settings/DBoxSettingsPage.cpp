@@ -97,6 +97,11 @@ void DBoxSettingsPage::showConnecting(const QString& address)
     m_ui->lblConnecting->show();
 }
 
+void DBoxSettingsPage::showOffers(const QString& text)
+{
+    m_ui->lblReceiverOffers->setText(text);
+}
+
 void DBoxSettingsPage::FillDBoxInfo(const clsZedParameterBag& dBoxInfo)
 {
     m_ui->lblConnecting->hide();

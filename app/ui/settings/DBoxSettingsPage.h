@@ -12,9 +12,10 @@ class DBoxSettingsPage;
 }
 class clsZedParameterBag;
 
-// The page "DBox-Einstellungen": the receiver's address, the command port and what the receiver
-// reported about itself. Every change of the address is announced at once; asking the receiver
-// waits until typing pauses, so one address typed is one connection attempt.
+// The page "DBox-Einstellungen": the receiver's address, the command port, what the receiver
+// reported about itself and what it offers for recording. Every change of the address is announced
+// at once; asking the receiver waits until typing pauses, so one address typed is one connection
+// attempt.
 class DBoxSettingsPage : public QGroupBox
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     void FillDBoxInfo(const clsZedParameterBag& dBoxInfo);
     // While the receiver at `address` is asked: no information yet, "verbinde mit …" instead.
     void showConnecting(const QString& address);
+    // What the receiver offers for recording, as found from its answers; empty when not known.
+    void showOffers(const QString& text);
 
 signals:
     // Every change of txtdBoxIPAdress, trimmed.

@@ -76,6 +76,8 @@ frmTevoxSetup::frmTevoxSetup(std::shared_ptr<clsZedParameterBag> settings, Recor
     if (const std::shared_ptr<clsTevoxEngine> engine = m_server.engine())
         connect(engine.get(), &clsTevoxEngine::ConnectingChanged, this,
                 &frmTevoxSetup::FillDBoxInfo);
+    connect(&m_server.offers(), &ReceiverOffersWatch::offersChanged, this,
+            [this](const ReceiverOffers& offers) { m_dBoxPage->showOffers(offers.text()); });
 
     // A first start wrote nothing: the tree is added once the user opens the window to set up.
     if (notSetUp(m_registry))
@@ -242,6 +244,8 @@ void frmTevoxSetup::PreparePage(const QString& tag)
 void frmTevoxSetup::FillDBoxInfo()
 {
     const std::shared_ptr<clsTevoxEngine> engine = m_server.engine();
+    // Found after the engine's questions: what is known stays until the new answer.
+    m_dBoxPage->showOffers(m_server.offers().offers().text());
     if (engine && engine->isConnecting())
         m_dBoxPage->showConnecting(bagText(*m_settings, Setting::DBoxIPAdress));
     else

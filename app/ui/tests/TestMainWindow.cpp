@@ -362,6 +362,8 @@ private slots:
 
         const QString epgId = "309903955495366031";
         window.showProgramme({"Das Erste", "Tagesschau", epgId, "0085/006e", "0065", "0066"});
+        const QString offers = "sendet Aufnahmebefehle, Aufnahme durch Tevox";
+        window.showReceiverOffers(offers);
         for (auto* field : window.findChildren<QLineEdit*>()) {
             // The whole line of text fits the box's height, and its caption does not cover it.
             QVERIFY2(field->height() >= field->fontMetrics().height(),
@@ -375,6 +377,8 @@ private slots:
         QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), epgId);
         window.clearStatus();
         QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), QString());
+        // What the receiver offers is no part of a recording: a recording's start keeps it.
+        QCOMPARE(window.findChild<QLineEdit*>("txtReceiverOffers")->text(), offers);
     }
 
     void problemHasItsOwnPicture()

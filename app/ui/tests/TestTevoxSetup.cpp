@@ -157,7 +157,8 @@ private slots:
     }
 
     // An address where no receiver answers leaves nothing of the last one: not its information
-    // on the page or in the engine, nor "verbunden mit" in the tray.
+    // or what it offers for recording on the page, nothing in the engine, nor "verbunden mit" in
+    // the tray.
     void anAddressWithoutReceiverClearsTheOldOne_data()
     {
         QTest::addColumn<bool>("silent"); // takes connections and never answers; else refuses
@@ -178,6 +179,8 @@ private slots:
         QCOMPARE(info->topLevelItemCount(), 1);
         QCOMPARE(fixture.view.trayStates.last().second,
                  "Tevox - verbunden mit " + receiver.receiverAddress());
+        auto* offers = fixture.find<QLabel>("lblReceiverOffers");
+        QTRY_COMPARE(offers->text(), "sendet Aufnahmebefehle");
 
         const QString nobody = freeLoopbackAddress({8080});
         QTcpServer quiet;
@@ -196,6 +199,7 @@ private slots:
             QCOMPARE(fixture.server->engine()->dBoxInfo()->sItem(key), QString());
         QCOMPARE(fixture.view.trayStates.last().second,
                  "Tevox - DBox konnte nicht erreicht werden.");
+        QTRY_COMPARE_WITH_TIMEOUT(offers->text(), QString(), 15000);
     }
 
     void openingFillsThePages_data()

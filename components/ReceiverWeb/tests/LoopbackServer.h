@@ -9,6 +9,26 @@
 
 #include <atomic>
 
+// A request's header, as far as the client sent it within 5 s.
+inline QByteArray readRequest(QTcpSocket* client)
+{
+    QByteArray request;
+    while (!request.contains("\r\n\r\n") && client->waitForReadyRead(5000))
+        request += client->readAll();
+    return request;
+}
+
+// Sends `answer` exactly as given and closes, as the receiver's web server does.
+inline void answerAndClose(QTcpSocket* client, const QByteArray& answer)
+{
+    client->write(answer);
+    while (client->bytesToWrite() > 0 && client->waitForBytesWritten(5000)) {
+    }
+    client->disconnectFromHost();
+    if (client->state() != QAbstractSocket::UnconnectedState)
+        client->waitForDisconnected(5000);
+}
+
 // A one-answer web server on its own thread (the client under test blocks the test's thread):
 // accepts one connection, keeps the request, waits `holdMs` (or until destroyed), sends `answer`
 // exactly as given and closes.
@@ -46,16 +66,10 @@ protected:
         if (!m_listening || !server.waitForNewConnection(10000))
             return;
         QTcpSocket* client = server.nextPendingConnection();
-        while (!m_request.contains("\r\n\r\n") && client->waitForReadyRead(5000))
-            m_request += client->readAll();
+        m_request = readRequest(client);
         if (m_release.tryAcquire(1, m_holdMs))
             return;
-        client->write(m_answer);
-        while (client->bytesToWrite() > 0 && client->waitForBytesWritten(5000)) {
-        }
-        client->disconnectFromHost();
-        if (client->state() != QAbstractSocket::UnconnectedState)
-            client->waitForDisconnected(5000);
+        answerAndClose(client, m_answer);
     }
 
 private:
