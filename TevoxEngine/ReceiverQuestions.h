@@ -23,12 +23,14 @@ struct ConnectQuestion
 struct ConnectAnswers
 {
     // "/control/info", "?version", "?settings", "?httpdversion": all four, or none when the
-    // receiver did not answer them all.
+    // receiver did not answer them all. Of today's firmware, a page it does not have is empty.
     QStringList info;
     // Why the greeting was not shown on a server without the popup page; empty when it was.
     QString greetingRefusal;
     QString timeText;
     QString dateText;
+    // Today's firmware without a clock page: the PC's clock is not set from it.
+    bool clockMissing = false;
     // The request that failed and ended the steps.
     std::optional<ComError> error;
 };

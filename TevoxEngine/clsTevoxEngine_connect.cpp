@@ -91,7 +91,8 @@ void clsTevoxEngine::takeConnectAnswers(const ConnectAnswers& answers, std::opti
     // A recording that started meanwhile keeps its state, and its clock.
     if (m_recording)
         return;
-    if (*syncTime == 1 && !basTevoxEngineFunctions::SetSystemDateTime(receiverClock(answers)))
+    if (*syncTime == 1 && !answers.clockMissing &&
+        !basTevoxEngineFunctions::SetSystemDateTime(receiverClock(answers)))
         OnMessage(QStringLiteral(
             "Die Uhrzeit des PCs konnte nicht gestellt werden (keine Berechtigung)."));
     announce(Connected);

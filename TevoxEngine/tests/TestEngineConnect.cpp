@@ -182,6 +182,44 @@ private slots:
         QCOMPARE(requests.contains("/control/getdate"), expected.isValid());
     }
 
+    // Today's firmware lacks pages of the dBox2 era ("?settings" answers "error", the clock pages
+    // are not found): connected and greeted all the same, with what it answered, its clock left
+    // alone and no message.
+    void todaysReceiverLacksOldPages_data()
+    {
+        QTest::addColumn<QString>("syncTime");
+        QTest::newRow("clock not asked") << "0";
+        QTest::newRow("clock asked") << "1";
+    }
+    void todaysReceiverLacksOldPages()
+    {
+        QFETCH(QString, syncTime);
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
+        QVERIFY2(receiver.start({"--generation", "today"}), qPrintable(receiver.errorString()));
+        clsTevoxEngine engine;
+        engine.Init(settingsFor(receiver, qPrintable(syncTime)));
+        QSignalSpy states(&engine, &clsTevoxEngine::ConnectionStateChanged);
+        QCOMPARE(connectAndWait(engine), std::nullopt);
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(engine.ConnectionState(), Connected);
+        QCOMPARE(*m_clock, QDateTime());
+        const QStringList info = infoEntries(engine);
+        QCOMPARE(info.at(0), "Tuxbox-Neutrino 2026.7.53\n");
+        QVERIFY2(info.at(1).startsWith("version="), qPrintable(info.at(1)));
+        QCOMPARE(info.mid(2), QStringList({"", "3"}));
+        QCOMPARE(engine.Messages(), QString());
+        QStringList expected{"/control/info",
+                             "/control/info",
+                             "/control/info?version",
+                             "/control/info?settings",
+                             "/control/info?httpdversion",
+                             "/control/message?popup=Streamingserver bereit!"};
+        if (syncTime == "1")
+            expected << "/control/gettime"
+                     << "/control/getdate";
+        QCOMPARE(receiver.takeRequests(), expected);
+    }
+
     void refusedClockIsReportedAndConnectGoesOn()
     {
         m_clock = FakeClock::install(true);

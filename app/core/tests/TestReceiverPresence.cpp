@@ -56,6 +56,23 @@ private slots:
                                             "Connected", "Disconnected"}));
     }
 
+    // Today's receiver lacks pages of the dBox2 era; it is connected to and greeted all the same,
+    // without a message, and Tevox records from it.
+    void todaysReceiverIsConnectedAndRecordedByTevox()
+    {
+        DboxSimProcess receiver(freeLoopbackAddress({HttpPort}), HttpPort);
+        QVERIFY2(receiver.start({"--generation", "today"}), qPrintable(receiver.errorString()));
+        RecordingServerFixture f(receiver);
+        QCOMPARE(f.picture(), "Connected");
+        QCOMPARE(f.view.trayStates.last().second,
+                 "Tevox - verbunden mit " + receiver.receiverAddress());
+        QTRY_COMPARE(f.view.receiverOffers, "Aufnahme durch Tevox");
+        QCOMPARE(f.view.messages, QString());
+        const QStringList requests = receiver.takeRequests();
+        QCOMPARE(requests.count(Greeting), 1);
+        QVERIFY2(requests.contains("/control/getchannelid"), qPrintable(requests.join(' ')));
+    }
+
     // A receiver still booting when Tevox starts (its web server takes connections and answers
     // nothing yet, so the first Connect times out) is found within the watch's interval once it
     // answers, here 20 s after Tevox.
