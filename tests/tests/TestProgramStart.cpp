@@ -36,6 +36,32 @@ private slots:
         QVERIFY(!QFile::exists(work.filePath("registry.ini")));
     }
 
+    // An ssh session's DISPLAY without its forwarding: headless, not Qt's abort. The display is
+    // a free loopback address's X port, where nothing answers.
+    void aDisplayThatDoesNotOpenMeansHeadless()
+    {
+        const quint16 displayNumber = 87;
+        const QString address = freeLoopbackAddress({6000 + displayNumber});
+        QVERIFY(!address.isEmpty());
+        const QString display = QStringLiteral("%1:%2").arg(address).arg(displayNumber);
+        QTemporaryDir work;
+        QProcessEnvironment environment = terminalEnvironment();
+        environment.insert("DISPLAY", display);
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", work.path());
+        QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
+        TevoxProcess tevox(work.filePath("registry.ini"), {}, environment);
+        QVERIFY2(tevox.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
+                 qPrintable(tevox.output()));
+        if (qEnvironmentVariable("TEVOX_GUI_BUILD") == "1")
+            QVERIFY2(tevox.lines().contains("Bildschirm " + display +
+                                            " nicht erreichbar: Tevox läuft ohne Fenster "
+                                            "(--headless)."),
+                     qPrintable(tevox.output()));
+        QCOMPARE(tevox.terminate(), 0);
+    }
+
     // The lock lives in the session's runtime folder; a system service has none, and takes the
     // folder its unit's RuntimeDirectory= made ($RUNTIME_DIRECTORY), whatever else is set.
     void aSecondTevoxWithTheSameSettingsEnds_data()
