@@ -54,7 +54,7 @@ private slots:
         if (xdgOpenExitCode >= 0) {
             QFile script(bin + "/xdg-open");
             QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexit %2\n")
+            script.write(QStringLiteral("#!/bin/sh\n: >'%1'\nexit %2\n")
                              .arg(ran)
                              .arg(xdgOpenExitCode)
                              .toUtf8());
