@@ -9,18 +9,40 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 bool hasDisplay()
 {
-    const auto isSet = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
     return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
+// Qt aborts when the X display it is given cannot be opened (an ssh session's DISPLAY without
+// its forwarding). A chosen platform or Wayland is left to Qt.
+bool displayOpens()
+{
+    if (isSet("QT_QPA_PLATFORM") || isSet("WAYLAND_DISPLAY"))
+        return true;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+void sayHeadless(const QString& text)
+{
+    ConsoleLine::print(stdout, ConsoleLine::formOfEnvironment(),
+                       {MessageLevel::Information, text, {}});
 }
 
 } // namespace
@@ -29,13 +51,17 @@ bool runsHeadless(bool askedForHeadless)
 {
     if (askedForHeadless)
         return true;
-    if (hasDisplay())
-        return false;
-    ConsoleLine::print(stdout, ConsoleLine::formOfEnvironment(),
-                       {MessageLevel::Information,
-                        "Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).",
-                        {}});
-    return true;
+    if (!hasDisplay()) {
+        sayHeadless("Kein Bildschirm gefunden: Tevox läuft ohne Fenster (--headless).");
+        return true;
+    }
+    if (!displayOpens()) {
+        sayHeadless(QStringLiteral("Bildschirm %1 nicht erreichbar: Tevox läuft ohne Fenster "
+                                   "(--headless).")
+                        .arg(QString::fromLocal8Bit(std::getenv("DISPLAY"))));
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<QCoreApplication> createApplication(bool headless, int& argc, char** argv)

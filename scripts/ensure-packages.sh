@@ -5,6 +5,8 @@ tevox_packages=(
     ffmpeg locales-all xvfb
     # Qt's own dialogs and menus in German.
     qt6-translations-l10n
+    # Whether a set DISPLAY can be opened.
+    libxcb1-dev
     # sd_notify: readiness and status under systemd.
     libsystemd-dev
     # The web page: its server, and Chart.js compiled into it.

@@ -2,6 +2,7 @@
 #include "TevoxEngine/TevoxSettings.h"
 #include "trayicon/NotifyIconData.h"
 
+#include "DesktopNotifications.h"
 #include "ProgramHelp.h"
 #include "TevoxPictures.h"
 #include "app/core/settings/FirstStart.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -224,16 +226,31 @@ void frmTevoxMain::fillRecentMenu()
 
 void frmTevoxMain::InitMainWindow()
 {
+    // Without a notification area the icon would be invisible: the window stands in for it,
+    // so the program can always be seen and quit, and the desktop shows the notifications.
+    m_withoutTray = !TrayShell::current().isAvailable();
     hide();
     m_server.display().ShowConnectionState(TevoxEngine10::Disconnected);
     m_server.createEngine();
     setWindowTitle("Tevox " + QStringLiteral(TEVOX_VERSION));
     m_server.startListening();
-    // Without a notification area the icon would be invisible: the window stands in for it,
-    // so the program can always be seen and quit.
-    m_withoutTray = !TrayShell::current().isAvailable();
-    if (m_withoutTray)
+    if (m_withoutTray) {
+        addMenuBar();
         mnuTrayMenuShow_Click();
+    }
+}
+
+void frmTevoxMain::addMenuBar()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("mnuMenuBar");
+    mnuTrayMenu->setTitle("&Tevox");
+    bar->addMenu(mnuTrayMenu);
+    const int barHeight = bar->sizeHint().height();
+    bar->setGeometry(0, 0, width(), barHeight);
+    for (QGroupBox* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        box->move(box->pos() + QPoint(0, barHeight));
+    setFixedSize(width(), height() + barHeight);
 }
 
 void frmTevoxMain::closeSplash()
@@ -337,6 +354,10 @@ QSize frmTevoxMain::designed(const QSize& size) const
 
 void frmTevoxMain::showNotification(Notice notice, const QString& title, const QString& text)
 {
+    if (m_withoutTray) {
+        DesktopNotifications::show(notice, title, text);
+        return;
+    }
     ocxTrayIcon->ShowBalloon(title, text,
                              notice == Notice::Warning ? TrayNotify::WarningBalloon
                                                        : TrayNotify::InformationBalloon);

@@ -63,6 +63,8 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    // Without a tray its menu is reached from the window: the same menu in a menu bar.
+    void addMenuBar();
     // The state's sentence, and below it the free space in the room left.
     void updateToolTip();
     void mnuTrayMenuShow_Click();

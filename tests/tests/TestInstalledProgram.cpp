@@ -76,10 +76,11 @@ private slots:
                                 "share/tevox/HTMLHelp/index.html",
                                 "share/man/man1/" + command() + ".1.gz",
                                 "share/man/de/man1/" + command() + ".1.gz",
+                                "share/man/man1/tevox-dboxsim.1.gz",
                                 "share/doc/" + package() + "/copyright",
                                 "lib/systemd/user/" + package() + ".service"};
-        const QStringList programs =
-            guiBuild() ? QStringList{"Tevox", "tevox"} : QStringList{"tevox-nox"};
+        const QStringList programs = guiBuild() ? QStringList{"Tevox", "tevox", "tevox-dboxsim"}
+                                                : QStringList{"tevox-dboxsim", "tevox-nox"};
         if (!guiBuild())
             expected << "lib/systemd/system/tevox-nox@.service"
                      << "share/doc/tevox-nox/examples/clock.conf";

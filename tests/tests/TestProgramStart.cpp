@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace EndToEnd;
 
 class TestProgramStart : public QObject
@@ -34,6 +36,57 @@ private slots:
         QCOMPARE(tevox.waitForExit(), exitCode);
         QCOMPARE(tevox.lines().first(), firstLine);
         QVERIFY(!QFile::exists(work.filePath("registry.ini")));
+    }
+
+    // The manual's first page shows the demonstration --help shows, line for line.
+    void helpAndManualShowTheSameDemonstration()
+    {
+        QTemporaryDir work;
+        TevoxProcess tevox(work.filePath("registry.ini"), {"--help"});
+        QCOMPARE(tevox.waitForExit(), 0);
+        const QStringList help = tevox.lines();
+        const auto first = std::find_if(help.begin(), help.end(), [](const QString& line) {
+            return line.startsWith("  export TEVOX_REGISTRY=");
+        });
+        const auto last = std::find_if(first, help.end(), [](const QString& line) {
+            return line.startsWith("  tevox-dboxsim ");
+        });
+        QVERIFY(last != help.end());
+        QStringList demo;
+        for (auto line = first; line <= last; ++line)
+            demo << line->mid(2);
+        QCOMPARE(demo.filter(QRegularExpression("^(export|Tevox|tevox-dboxsim) ")).size(), 3);
+        QFile index(qEnvironmentVariable("TEVOX_BIN_DIR") + "/HTMLHelp/index.html");
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(index.readAll()).replace("&amp;", "&");
+        QVERIFY2(page.contains("<pre>\n" + demo.join('\n') + "\n</pre>"),
+                 qPrintable(demo.join('\n')));
+    }
+
+    // An ssh session's DISPLAY without its forwarding: headless, not Qt's abort. The display is
+    // a free loopback address's X port, where nothing answers.
+    void aDisplayThatDoesNotOpenMeansHeadless()
+    {
+        const quint16 displayNumber = 87;
+        const QString address = freeLoopbackAddress({6000 + displayNumber});
+        QVERIFY(!address.isEmpty());
+        const QString display = QStringLiteral("%1:%2").arg(address).arg(displayNumber);
+        QTemporaryDir work;
+        QProcessEnvironment environment = terminalEnvironment();
+        environment.insert("DISPLAY", display);
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", work.path());
+        QVERIFY(writeRegistry(work.filePath("registry.ini"), "127.0.0.1:1", 0, work.path()));
+        TevoxProcess tevox(work.filePath("registry.ini"), {}, environment);
+        QVERIFY2(tevox.waitForLine("Tevox - Einstellung DBoxPort ungültig"),
+                 qPrintable(tevox.output()));
+        if (qEnvironmentVariable("TEVOX_GUI_BUILD") == "1")
+            QVERIFY2(tevox.lines().contains("Bildschirm " + display +
+                                            " nicht erreichbar: Tevox läuft ohne Fenster "
+                                            "(--headless)."),
+                     qPrintable(tevox.output()));
+        QCOMPARE(tevox.terminate(), 0);
     }
 
     // The lock lives in the session's runtime folder; a system service has none, and takes the

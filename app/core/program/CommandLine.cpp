@@ -88,6 +88,16 @@ QString CommandLine::helpText()
         "SIGTERM, SIGINT und SIGHUP beenden Tevox wie „Beenden“ im Tray-Menü: eine\n"
         "laufende Aufnahme wird sauber beendet und ihr Protokoll geschrieben.\n"
         "\n"
+        "Ausprobieren ohne Receiver: der Simulator tevox-dboxsim spielt ihn. Diese\n"
+        "drei Befehle im Terminal, dann „record“ eintippen, später „stop“; Strg+C\n"
+        "beendet den Simulator, „kill %1“ dann Tevox, die Aufnahme liegt in\n"
+        "/tmp/tevox-demo/:\n"
+        "  export TEVOX_REGISTRY=/tmp/tevox-demo.ini\n"
+        "  Tevox --set DBoxIPAdress=127.0.0.2:8080 --set DBoxPort=4010 \\\n"
+        "      --set TevoxGrabPath=/tmp/tevox-demo/ --set HarvexEngineStreamType=1 \\\n"
+        "      && Tevox --headless &\n"
+        "  tevox-dboxsim --http-port 8080 --recorder 127.0.0.1:4010 --stream\n"
+        "\n"
         "Rückgabewert: 0 bei Erfolg, 1 wenn Tevox schon läuft oder nicht speichern\n"
         "kann, 2 bei falschen Optionen oder Werten.\n");
 }

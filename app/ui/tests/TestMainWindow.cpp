@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,6 +118,7 @@ private slots:
         window.InitMainWindow();
         window.closeSplash();
         QVERIFY(!window.isVisible());
+        QVERIFY(!window.findChild<QMenuBar*>());
         QCOMPARE(window.windowTitle(), "Tevox 1.0.0");
         QVERIFY(!m_shell.calls.isEmpty());
         QCOMPARE(
@@ -304,6 +307,18 @@ private slots:
         window.InitMainWindow();
         window.closeSplash();
         QVERIFY(window.isVisible());
+        // The tray's menu itself, its entries reached from a menu bar above the frames.
+        auto* bar = window.findChild<QMenuBar*>("mnuMenuBar");
+        QVERIFY(bar && bar->isVisible());
+        auto* trayMenu = window.findChild<QMenu*>("mnuTrayMenu");
+        QCOMPARE(bar->actions(), QList<QAction*>{trayMenu->menuAction()});
+        QVERIFY(trayMenu->findChild<QAction*>("mnuTrayMenuSetup"));
+        for (auto* box : window.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(box->y() >= bar->height() && box->geometry().bottom() < window.height(),
+                     qPrintable(box->objectName()));
+        // No balloon without a tray: the notification goes to the desktop's service.
+        window.showNotification(StatusView::Notice::Information, "Tevox", "Aufnahme beendet");
+        QCOMPARE(m_shell.balloons, QStringList());
         QSignalSpy unloaded(&window, &frmTevoxMain::Unloaded);
         window.close();
         QCOMPARE(unloaded.size(), 1);
