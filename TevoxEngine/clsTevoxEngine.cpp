@@ -90,7 +90,10 @@ void clsTevoxEngine::OnStateChange(const QString& sName, const QString& sState)
 
 void clsTevoxEngine::OnDataFlow(bool flowing)
 {
+    const bool wasStalled = !m_problem.isEmpty();
     setProblem(flowing ? QString() : QStringLiteral("Aufnahme gestört: keine Daten vom Receiver"));
+    if (flowing && wasStalled)
+        emit DataFlowResumed();
 }
 
 void clsTevoxEngine::setProblem(const QString& problem)

@@ -86,6 +86,8 @@ signals:
     // What spoils the running recording, in short ("Aufnahme gestört: keine Daten vom
     // Receiver"); an empty text once it is over.
     void RecordingProblem(const QString& problem);
+    // Data comes again after the receiver sent none for a while; the recording goes on.
+    void DataFlowResumed();
     // A recording is over and its log written, whatever ended it (a stop, a new record command,
     // the program's end).
     void RecordingFinished(const RecordingResult& result);

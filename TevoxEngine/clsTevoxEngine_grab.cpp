@@ -163,6 +163,8 @@ void clsTevoxEngine::startRecording(const Programme& programme, const QString& f
         programme, nameFiles(folder, format, programme, start), start, *this);
     publishProgramme(programme);
     publishFiles(recording->files());
+    // The rows of a recording are its own: an ended capture's last states are not shown again.
+    m_stateTable = std::make_shared<clsZedParameterBag>();
     // The stream first: a slow EPG answer must not cost the programme's beginning.
     recording->start(m_settings->sItem(settingName(Setting::DBoxIPAdress)), format,
                      m_settings->nItem(settingName(Setting::HarvexEngineSplitFile)));

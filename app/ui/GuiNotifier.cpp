@@ -1,5 +1,6 @@
 #include "GuiNotifier.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <utility>
@@ -22,8 +23,14 @@ void GuiNotifier::showMessage(const QString& text, const QString& title, Icon ic
         return;
     }
     open.count = 1;
+    // A box about what the user does in a window that ends when closed (the settings window)
+    // stands above that window and goes with it; others stand alone, as a hidden status window
+    // must not hide them.
+    QWidget* working = QApplication::activeWindow();
+    if (working && !working->testAttribute(Qt::WA_DeleteOnClose))
+        working = nullptr;
     open.box = new QMessageBox(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                               title, text, QMessageBox::Ok);
+                               title, text, QMessageBox::Ok, working);
     open.box->setObjectName("messageBox");
     open.box->setAttribute(Qt::WA_DeleteOnClose);
     open.box->setWindowModality(Qt::NonModal);

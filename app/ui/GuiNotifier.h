@@ -10,7 +10,8 @@ class QMessageBox;
 // A message box with an OK button that does not block its caller: messages come from socket,
 // timer and process handlers, and a nested event loop there would let the handler run again
 // under itself. The box shows and deletes itself when closed; the same message arriving again
-// while its box is open counts up in that box ("(3×)") instead of stacking boxes.
+// while its box is open counts up in that box ("(3×)") instead of stacking boxes. A box about
+// what the user does in a window that ends when closed stands above that window.
 class GuiNotifier : public UserNotifier
 {
 public:

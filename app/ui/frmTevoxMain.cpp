@@ -46,10 +46,14 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRec
     return group;
 }
 
-// A read-only value: normal text on the button face, and the whole value in its tooltip.
+// A read-only value: normal text on the button face, cut with "…" where the box is too narrow,
+// and the whole value in its tooltip.
 void showValue(QLineEdit* field, const QString& value)
 {
-    field->setText(value);
+    // A line edit keeps 2 pixels beside its text on either side.
+    const int room = field->contentsRect().width() - field->textMargins().left() -
+                     field->textMargins().right() - 4;
+    field->setText(field->fontMetrics().elidedText(value, Qt::ElideRight, room));
     field->setToolTip(value);
     // Show the beginning of a long value, not its end.
     field->setCursorPosition(0);
@@ -101,18 +105,18 @@ QLineEdit* frmTevoxMain::addProgrammeField(QWidget* frame, const QString& labelN
     label->adjustSize();
     auto* field = new QLineEdit(frame);
     field->setObjectName(fieldName);
-    field->setGeometry(designed(fieldBox));
+    // A caption wider than designed (a wide font) pushes the box's left edge, never covers it.
+    QRect box = designed(fieldBox);
+    box.setLeft(std::max(box.left(), label->geometry().right() + 4));
+    field->setGeometry(box);
     // Read-only, not disabled: the value is read in the normal text colour.
     field->setReadOnly(true);
     field->setFrame(false);
-    // A caption wider than designed would cover the start of the value: it starts after it.
-    field->setTextMargins(std::max(3, label->geometry().right() + 4 - field->x()), 0, 0, 0);
+    field->setTextMargins(3, 0, 0, 0);
     QPalette buttonFace = field->palette();
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
     buttonFace.setColor(QPalette::Text, palette().color(QPalette::ButtonText));
     field->setPalette(buttonFace);
-    // A caption a little wider than designed stays readable over the box's edge.
-    label->raise();
     return field;
 }
 

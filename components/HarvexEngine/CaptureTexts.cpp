@@ -47,9 +47,10 @@ QList<FaultCount> faultCounts(const CaptureResult& result)
 
 } // namespace
 
+// Decimal, as disk tools count: the sizes shown agree with what they say of the same files.
 QString megabytes(qint64 bytes)
 {
-    return QLocale().toString(bytes / 1048576.0, 'f', 1) + " MB";
+    return QLocale().toString(bytes / 1e6, 'f', 1) + " MB";
 }
 
 QString playTime(std::int64_t ticks)

@@ -33,6 +33,9 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// What a window manager's frame and title bar take beside the window itself.
+constexpr QSize FrameAllowance(16, 48);
+
 QUrl withoutFragment(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveFragment);
@@ -46,9 +49,17 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle("Tevox-Hilfe");
     // As any viewer window: Escape puts it away, wherever the focus is.
     new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
+    // The size it was drawn for, within what the screen leaves free (panels, a large scale),
+    // with room for the window's frame and title bar.
     resize(920, 640);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(size().boundedTo(room.size() - FrameAllowance));
+        // The window with its frame in the middle of the free area.
+        const QSize outer = size() + FrameAllowance;
+        move(room.x() + (room.width() - outer.width()) / 2,
+             room.y() + (room.height() - outer.height()) / 2);
+    }
 
     cmdBack = toolButton(this, "cmdBack", "Zurück", QStyle::SP_ArrowBack);
     cmdForward = toolButton(this, "cmdForward", "Vor", QStyle::SP_ArrowForward);

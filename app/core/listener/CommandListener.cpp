@@ -226,7 +226,9 @@ bool CommandListener::stopRecording()
 {
     const std::optional<QString> failure = guarded([&] { moEngine.GrabStop(); });
     m_display.setRefreshEnabled(false);
-    // The engine's last messages, the summary among them, once.
+    // The ended capture's rows and programme go; its summary, among the engine's last messages,
+    // is what the box holds until the next recording.
+    m_display.clearStatus();
     m_display.RefreshMessages();
     m_display.clearProblem(StatusDisplay::Problem::Recording);
     return !failure;

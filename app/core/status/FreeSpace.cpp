@@ -19,14 +19,18 @@ bool FreeSpace::isLow() const
 
 QString FreeSpace::text() const
 {
-    const QString size =
-        QLocale().toString(double(bytesFree) / (1024.0 * 1024 * 1024), 'f', 1) + " GB";
+    const QString size = gigabytes(bytesFree);
     const std::optional<qint64> left = secondsLeft();
     if (!left)
         return size;
     if (*left < 3600)
         return QStringLiteral("%1, noch %2 min").arg(size).arg(*left / 60);
     return QStringLiteral("%1, noch %2 h").arg(size).arg(*left / 3600);
+}
+
+QString gigabytes(qint64 bytes)
+{
+    return QLocale(QLocale::German).toString(double(bytes) / 1e9, 'f', 1) + QStringLiteral(" GB");
 }
 
 std::optional<qint64> freeBytesOfFolder(const QString& folder)

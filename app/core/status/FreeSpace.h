@@ -8,7 +8,7 @@
 struct FreeSpace
 {
     // Below either, recordings are at risk.
-    static constexpr qint64 LowBytes = 2LL * 1024 * 1024 * 1024;
+    static constexpr qint64 LowBytes = 2'000'000'000;
     static constexpr qint64 LowSeconds = 30 * 60;
 
     qint64 bytesFree = 0;
@@ -21,6 +21,10 @@ struct FreeSpace
     // "41,5 GB, noch 41 h", "1,2 GB, noch 25 min", "120,3 GB" while the rate is unknown.
     QString text() const;
 };
+
+// A size in decimal gigabytes with one decimal ("41,5 GB"), as disk tools count them, so every
+// place that shows a file system's space shows the same figure.
+QString gigabytes(qint64 bytes);
 
 // The free bytes for a folder not made yet are those of the nearest folder above it that exists;
 // none when nothing can be read.

@@ -32,6 +32,10 @@ void StatusDisplay::setEngine(std::shared_ptr<clsTevoxEngine> engine)
             &StatusDisplay::showRecordingProblem);
     connect(m_engine.get(), &clsTevoxEngine::RecordingFinished, this,
             &StatusDisplay::recordingFinished, Qt::DirectConnection);
+    connect(m_engine.get(), &clsTevoxEngine::DataFlowResumed, this, [this] {
+        m_view.showNotification(StatusView::Notice::Information, "Aufnahme läuft wieder",
+                                programmeText() + ": Daten vom Receiver kommen wieder");
+    });
 }
 
 void StatusDisplay::ShowConnectionState(int state)
@@ -51,9 +55,11 @@ void StatusDisplay::ShowConnectionState(int state)
 void StatusDisplay::recordingFinished(const RecordingResult& result)
 {
     m_startNotified = false;
-    m_view.showNotification(StatusView::Notice::Information, "Aufnahme beendet",
-                            result.title + " von " + result.channel + " – " +
-                                CaptureTexts::balance(result.capture));
+    const bool faulty =
+        result.capture.writeFailed || !CaptureTexts::faults(result.capture).isEmpty();
+    m_view.showNotification(
+        faulty ? StatusView::Notice::Warning : StatusView::Notice::Information, "Aufnahme beendet",
+        result.title + " von " + result.channel + " – " + CaptureTexts::balance(result.capture));
 }
 
 QString StatusDisplay::programmeText() const

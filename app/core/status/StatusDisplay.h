@@ -36,7 +36,7 @@ public:
     void setEngine(std::shared_ptr<clsTevoxEngine> engine);
     void ShowConnectionState(int state);
     // "Aufnahme beendet" with the programme and the balance of the capture's summary, made from
-    // its figures.
+    // its figures; a warning when the capture counted faults or could not write.
     void recordingFinished(const RecordingResult& result);
     bool recording() const { return m_connectionState == TevoxEngine10::Streaming; }
     // The tray shows "Problem" with "Tevox - <text>" while any cause is set; the newest wins.

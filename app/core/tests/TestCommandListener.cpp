@@ -6,6 +6,7 @@
 #include "app/core/program/ProgramObjects.h"
 #include "app/core/recording/RecordingServer.h"
 #include "app/core/settings/SettingsStore.h"
+#include "components/HarvexEngine/CaptureTexts.h"
 #include "components/HarvexEngine/HarvexCapture.h"
 #include "platform/UserNotifier.h"
 #include "tools/dboxsim/support/DboxSimProcess.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -206,7 +208,8 @@ private slots:
 
     void cleanup() { UserNotifier::setInstance(nullptr); }
 
-    // The summary stays in the messages box after the stop; the next record clears it.
+    // A stop clears the window; the summary is then shown and stays in the messages box until
+    // the next record clears it.
     void recordThenStop()
     {
         Fixture f;
@@ -222,13 +225,45 @@ private slots:
         f.send({stopCommandText()});
         QCOMPARE(f.handled(), QStringList({"record Tagesschau", "stop"}));
         QVERIFY(!f.server.display().refreshEnabled());
-        QCOMPARE(f.view.clears, 1);
+        QCOMPARE(f.view.clears, 2);
+        QCOMPARE(f.view.programme, QStringList(6));
         QVERIFY2(!f.view.messages.isEmpty(), "the engine's last messages were not shown");
         const QString afterStop = f.view.messages;
 
         f.send({recordCommandText("Wetter")});
-        QCOMPARE(f.view.clears, 2);
+        QCOMPARE(f.view.clears, 3);
         QVERIFY(!f.view.messages.contains(afterStop));
+    }
+
+    // After a stop no row of the ended capture is left or comes back with the next recording,
+    // and the figures the window keeps, the summary's, are the capture's last.
+    void stopLeavesNoRowOfTheEndedCapture()
+    {
+        DboxSimProcess receiver(StreamingReceiverAddress, 8080);
+        QVERIFY2(receiver.start({"--stream", "--httpdversion", "2"}),
+                 qPrintable(receiver.errorString()));
+        Fixture f(receiver.receiverAddress());
+        f.send({recordCommandText()}, StreamingReceiverAddress);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.view.threadRows.isEmpty(), 10000);
+
+        f.send({stopCommandText()}, StreamingReceiverAddress);
+        QVERIFY(f.view.threadRows.isEmpty());
+        QCOMPARE(f.view.programme, QStringList(6));
+        const QString written =
+            f.server.engine()->StateMessages()->sItem(CaptureTexts::WriteThread);
+        QVERIFY2(written.startsWith("Beendet, ") && written.endsWith(" geschrieben"),
+                 qPrintable(written));
+        const QString size = written.section(", ", 1).section(" geschrieben", 0, 0);
+        QVERIFY2(f.view.messages.contains(QRegularExpression(
+                     "Aufnahme beendet: [0-9:]+, " + QRegularExpression::escape(size) + " in ")),
+                 qPrintable(size + " | " + f.view.messages));
+
+        f.send({recordCommandText("Wetter")}, StreamingReceiverAddress);
+        f.server.display().RefreshStateList();
+        for (const auto& [name, state] : f.view.threadRows)
+            QVERIFY2(!state.startsWith("Beendet"), qPrintable(name + ": " + state));
+        f.send({stopCommandText()}, StreamingReceiverAddress);
+        QVERIFY(f.view.threadRows.isEmpty());
     }
 
     void commandInPieces()
@@ -268,7 +303,8 @@ private slots:
         Fixture f;
         f.send({stopCommandText()});
         QCOMPARE(f.handled(), QStringList({"stop"}));
-        QCOMPARE(f.view.clears, 0);
+        // A stop clears the window, with or without a recording.
+        QCOMPARE(f.view.clears, 1);
     }
 
     // Every command is handled, in the order it came, whatever blocks or dawdles before it.

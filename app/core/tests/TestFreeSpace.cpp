@@ -5,7 +5,7 @@
 #include <QTest>
 
 namespace {
-constexpr qint64 GB = 1024LL * 1024 * 1024;
+constexpr qint64 GB = 1000LL * 1000 * 1000;
 constexpr double MbitPerSecond = 1000.0 * 1000 / 8; // bytes per second
 } // namespace
 
@@ -23,13 +23,13 @@ private slots:
 
         QTest::newRow("rate unknown") << 120 * GB + GB / 3 << 0.0 << "120,3 GB" << false;
         QTest::newRow("rate unknown, little") << GB << 0.0 << "1,0 GB" << true;
-        // 5 Mbit/s, a broadcaster's usual rate: 80 GB last about 38 h.
-        QTest::newRow("hours") << 80 * GB << 5 * MbitPerSecond << "80,0 GB, noch 38 h" << false;
-        QTest::newRow("minutes") << 3 * GB << 15 * MbitPerSecond << "3,0 GB, noch 28 min" << true;
-        QTest::newRow("just above both") << 2 * GB + 1 << 1000.0 << "2,0 GB, noch 596 h" << false;
-        QTest::newRow("just below 2 GB") << 2 * GB - 1 << 1000.0 << "2,0 GB, noch 596 h" << true;
+        // 5 Mbit/s, a broadcaster's usual rate: 80 GB last about 35 h.
+        QTest::newRow("hours") << 80 * GB << 5 * MbitPerSecond << "80,0 GB, noch 35 h" << false;
+        QTest::newRow("minutes") << 3 * GB << 15 * MbitPerSecond << "3,0 GB, noch 26 min" << true;
+        QTest::newRow("just above both") << 2 * GB + 1 << 1000.0 << "2,0 GB, noch 555 h" << false;
+        QTest::newRow("just below 2 GB") << 2 * GB - 1 << 1000.0 << "2,0 GB, noch 555 h" << true;
         QTest::newRow("exactly 30 minutes") << 30 * 60 * 3 * qint64(1024 * 1024)
-                                            << 3.0 * 1024 * 1024 << "5,3 GB, noch 30 min" << false;
+                                            << 3.0 * 1024 * 1024 << "5,7 GB, noch 30 min" << false;
         QTest::newRow("full") << qint64(0) << 5 * MbitPerSecond << "0,0 GB, noch 0 min" << true;
     }
     void figures()

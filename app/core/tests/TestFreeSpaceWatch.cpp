@@ -8,7 +8,7 @@ using namespace TevoxEngine10;
 
 namespace {
 
-constexpr qint64 GB = 1024LL * 1024 * 1024;
+constexpr qint64 GB = 1000LL * 1000 * 1000;
 
 // A file system whose free bytes and clock the test sets, as a recording fills it.
 struct Fixture
@@ -31,8 +31,8 @@ struct Fixture
     // The recording writes `megabytes` within `seconds`, then the watch looks.
     void record(qint64 megabytes, qint64 seconds)
     {
-        *bytes -= megabytes * 1024 * 1024;
-        written += megabytes * 1024 * 1024;
+        *bytes -= megabytes * 1000 * 1000;
+        written += megabytes * 1000 * 1000;
         nowMs += seconds * 1000;
         watch.check();
     }
@@ -65,7 +65,7 @@ private slots:
         f.watch.followState(Streaming);
         f.record(1, 1);
         QCOMPARE(f.view.freeSpace, "100,0 GB"); // too soon to tell a rate
-        f.record(1023, 59);                     // 1 GB per minute in all
+        f.record(999, 59);                      // 1 GB per minute in all
         QCOMPARE(f.view.freeSpace, "99,0 GB, noch 1 h");
         f.watch.followState(Connected);
         f.record(0, 3600);

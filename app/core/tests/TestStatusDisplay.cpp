@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(RecordingResult)
+Q_DECLARE_METATYPE(StatusView::Notice)
+
 using namespace TevoxEngine10;
 
 namespace {
@@ -14,7 +17,7 @@ RecordingResult ended(const QString& title)
     result.title = title;
     result.channel = "Das Erste";
     result.capture.playTicks = 10 * CaptureResult::TicksPerSecond;
-    result.capture.bytesWritten = 2 * 1024 * 1024;
+    result.capture.bytesWritten = 2 * 1000 * 1000;
     result.capture.files = QStringList{"/aufnahmen/" + title + "[01].m2p"};
     return result;
 }
@@ -185,6 +188,65 @@ private slots:
         QCOMPARE(f.view.notifications.last().second,
                  "Tagesschau von Das Erste – 0:00:10, 2,0 MB in 1 Datei. Kontinuitätsfehler: 3, "
                  "Datenmüll: 0 Bytes, Verbindungsabbrüche: 0");
+    }
+
+    // A recording the capture counted faults in, or could not write, ends with a warning.
+    void endNoticeByFaults_data()
+    {
+        QTest::addColumn<RecordingResult>("result");
+        QTest::addColumn<StatusView::Notice>("notice");
+        const RecordingResult clean = ended("Tagesschau");
+        QTest::newRow("clean") << clean << StatusView::Notice::Information;
+        RecordingResult lost = clean;
+        lost.capture.continuityErrorsByPid = {{101, 0}, {102, 21}};
+        QTest::newRow("continuity errors") << lost << StatusView::Notice::Warning;
+        RecordingResult interrupted = clean;
+        interrupted.capture.interruptions = 1;
+        QTest::newRow("interruption") << interrupted << StatusView::Notice::Warning;
+        RecordingResult unwritten = clean;
+        unwritten.capture.writeFailed = true;
+        QTest::newRow("write failed") << unwritten << StatusView::Notice::Warning;
+        // Dropped packets are no fault the summary counts.
+        RecordingResult dropped = clean;
+        dropped.capture.transportErrorPackets = 7;
+        QTest::newRow("transport errors") << dropped << StatusView::Notice::Information;
+    }
+    void endNoticeByFaults()
+    {
+        QFETCH(RecordingResult, result);
+        QFETCH(StatusView::Notice, notice);
+        Fixture f;
+        emit f.engine->RecordingFinished(result);
+        QCOMPARE(f.view.notifications.size(), 1);
+        QCOMPARE(f.view.notifications.last().first, "Aufnahme beendet");
+        QCOMPARE(f.view.notices.last(), notice);
+    }
+
+    // 10 s without data is a warning; data that comes again is said once, and so is the next
+    // stall.
+    void stallAndDataAgain()
+    {
+        Fixture f;
+        f.engine->StreamInfo()->setSItem("1", "Das Erste");
+        f.engine->StreamInfo()->setSItem("2", "Tagesschau");
+        f.display.ShowConnectionState(Streaming);
+        f.engine->OnDataFlow(true);
+        f.engine->OnDataFlow(false);
+        f.engine->OnDataFlow(true);
+        f.engine->OnDataFlow(true);
+        f.engine->OnDataFlow(false);
+        QCOMPARE(f.view.notifications,
+                 (QList<QPair<QString, QString>>{
+                     {"Aufnahme gestartet", "Tagesschau von Das Erste"},
+                     {"Problem bei der Aufnahme", "Aufnahme gestört: keine Daten vom Receiver"},
+                     {"Aufnahme läuft wieder",
+                      "Tagesschau von Das Erste: Daten vom Receiver kommen wieder"},
+                     {"Problem bei der Aufnahme", "Aufnahme gestört: keine Daten vom Receiver"}}));
+        QCOMPARE(f.view.notices, (QList<StatusView::Notice>{StatusView::Notice::Information,
+                                                            StatusView::Notice::Warning,
+                                                            StatusView::Notice::Information,
+                                                            StatusView::Notice::Warning}));
+        QCOMPARE(f.view.trayStates.last().first, "Problem");
     }
 
     void aReplacedEngineNoLongerReports()

@@ -2,6 +2,7 @@
 
 #include "D2SSettingsFiles.h"
 #include "FilePicker.h"
+#include "app/core/encoder/basTevoxD2s.h"
 #include "ui_D2SProgramsPage.h"
 
 D2SProgramsPage::D2SProgramsPage(QWidget* parent)
@@ -41,7 +42,9 @@ void D2SProgramsPage::load(const D2SSettingsFiles& files)
 {
     for (const ProgramPath& path : programPaths()) {
         const QString key = QString::fromLatin1(path.key);
-        path.field->setText(files.executable(key, D2SSettingsTable::programPathDefault(key)));
+        // Shown as the other program paths are: the way this system names the file.
+        path.field->setText(basTevoxD2s::pathOnThisSystem(
+            files.executable(key, D2SSettingsTable::programPathDefault(key))));
     }
 }
 

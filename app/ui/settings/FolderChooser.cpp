@@ -6,11 +6,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QScopedValueRollback>
 #include <QTreeView>
+
+#include <cerrno>
 
 FolderChooser::FolderChooser(QComboBox* drives, QTreeView* folders, QAbstractButton* newFolder,
                              DriveSource driveSource)
@@ -50,6 +54,14 @@ QString FolderChooser::driveOf(const QString& path) const
 
 bool FolderChooser::setDirPath(const QString& path)
 {
+    if (!showPath(path))
+        return false;
+    m_kept.clear();
+    return true;
+}
+
+bool FolderChooser::showPath(const QString& path)
+{
     const QFileInfo folder(path);
     if (path.isEmpty() || !folder.isDir() || !folder.isReadable() || !folder.isExecutable())
         return false;
@@ -78,11 +90,39 @@ void FolderChooser::showDriveOf(const QString& path)
     m_driveList->setCurrentIndex(row);
 }
 
+void FolderChooser::keep(const QString& stored)
+{
+    m_kept = stored;
+    QString shown = QDir::cleanPath(stored);
+    while (!showPath(shown) && shown != u"/")
+        shown = QFileInfo(shown).path();
+}
+
+QString FolderChooser::keptNote(const QString& folder, int error)
+{
+    if (error == 0) {
+        const QFileInfo info(QDir::cleanPath(folder));
+        error = !info.exists() ? ENOENT : info.isDir() ? EACCES : ENOTDIR;
+    }
+    return QStringLiteral("Der Ordner %1 ist jetzt nicht erreichbar (%2). Er bleibt eingestellt, "
+                          "bis Sie einen anderen wählen.")
+        .arg(folder, systemErrorText(error));
+}
+
+void FolderChooser::takeUsersChoice(const QString& path)
+{
+    if (!showPath(path)) {
+        showPath(m_dirPath);
+        return;
+    }
+    m_kept.clear();
+    emit chosenByUser();
+}
+
 // A drive that is not ready cannot be shown: the list returns to the folder's drive.
 void FolderChooser::driveChosen(int index)
 {
-    if (!setDirPath(m_driveList->itemData(index).toString()))
-        showDriveOf(m_dirPath);
+    takeUsersChoice(m_driveList->itemData(index).toString());
 }
 
 // A folder that cannot be listed is not taken: the tree returns to the folder shown before.
@@ -90,8 +130,7 @@ void FolderChooser::folderChosen(const QModelIndex& current)
 {
     if (m_settingPath || !current.isValid())
         return;
-    if (!setDirPath(m_folders->filePath(current)))
-        setDirPath(m_dirPath);
+    takeUsersChoice(m_folders->filePath(current));
 }
 
 void FolderChooser::makeNewFolder()

@@ -39,15 +39,21 @@ void HarvexEnginePage::load(const clsZedParameterBag& settings)
 
 void HarvexEnginePage::store(clsZedParameterBag& settings) const
 {
-    putNumber(settings, Setting::HarvexEngineSplitFile,
-              m_ui->txtExrasOptionenSplitGroesse->text().trimmed().toInt());
+    // A size that is no valid number can only be in the disabled field, which is not checked: the
+    // settings keep theirs.
+    if (!numberProblem(Setting::HarvexEngineSplitFile, m_ui->txtExrasOptionenSplitGroesse))
+        putNumber(settings, Setting::HarvexEngineSplitFile,
+                  m_ui->txtExrasOptionenSplitGroesse->text().trimmed().toInt());
     const int checked = m_ui->optStreamingArt->checkedId();
     putNumber(settings, Setting::HarvexEngineStreamType,
               checked >= 0 ? StreamTypeOfButton[checked] : 0);
 }
 
+// A disabled field is not the user's to mend: it is not checked.
 std::optional<PageProblem> HarvexEnginePage::check() const
 {
+    if (!m_ui->txtExrasOptionenSplitGroesse->isEnabled())
+        return std::nullopt;
     return numberProblem(Setting::HarvexEngineSplitFile, m_ui->txtExrasOptionenSplitGroesse);
 }
 

@@ -1,4 +1,5 @@
 #include "MountedDrives.h"
+#include "app/core/status/FreeSpace.h"
 
 #include <QDir>
 #include <QLocale>
@@ -52,13 +53,7 @@ QList<MountedDrive> mountedDrives()
 
 QString driveText(const MountedDrive& drive)
 {
-    constexpr qint64 gigabyte = 1000 * 1000 * 1000;
-    const QLocale german(QLocale::German);
-    const QString free =
-        drive.bytesFree >= 10 * gigabyte
-            ? german.toString(drive.bytesFree / gigabyte) + QStringLiteral(" GB")
-            : german.toString(double(drive.bytesFree) / gigabyte, 'f', 1) + QStringLiteral(" GB");
-    return QStringLiteral("%1 – %2 frei").arg(drive.root, free);
+    return QStringLiteral("%1 – %2 frei").arg(drive.root, gigabytes(drive.bytesFree));
 }
 
 QString driveOf(const QString& path, const QList<MountedDrive>& drives)

@@ -3,24 +3,9 @@
 #include "BagValues.h"
 #include "app/core/settings/FirstStart.h"
 #include "platform/NewFiles.h"
-#include "platform/SystemErrorText.h"
 #include "ui_TevoxPathsPage.h"
 
 #include <QDir>
-
-#include <cerrno>
-
-namespace {
-
-// Why a folder cannot be shown.
-int showProblem(const QFileInfo& folder)
-{
-    if (!folder.exists())
-        return ENOENT;
-    return folder.isDir() ? EACCES : ENOTDIR;
-}
-
-} // namespace
 
 TevoxPathsPage::TevoxPathsPage(QWidget* parent, FolderChooser::DriveSource drives)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::TevoxPathsPage>())
@@ -28,6 +13,7 @@ TevoxPathsPage::TevoxPathsPage(QWidget* parent, FolderChooser::DriveSource drive
     m_ui->setupUi(this);
     m_ui->lblPathMessage->hide();
     m_folder = new FolderChooser(m_ui->Drive1, m_ui->Dir1, m_ui->cmdNeuerOrdner, std::move(drives));
+    connect(m_folder, &FolderChooser::chosenByUser, m_ui->lblPathMessage, &QWidget::hide);
 }
 
 TevoxPathsPage::~TevoxPathsPage() = default;
@@ -58,16 +44,9 @@ void TevoxPathsPage::openGrabPath(const QString& stored)
         problem = NewFiles::createFolder(wanted);
     if (problem == 0 && m_folder->setDirPath(wanted))
         return;
-    if (problem == 0)
-        problem = showProblem(QFileInfo(wanted));
-    QString shown = wanted;
-    while (!m_folder->setDirPath(shown) && shown != u"/")
-        shown = QFileInfo(shown).path();
+    m_folder->keep(stored);
     m_ui->lblPathMessage->setEnabled(true);
-    m_ui->lblPathMessage->setText(
-        QStringLiteral("Der Grab-Ordner %1 kann nicht angelegt oder gezeigt werden: %2. "
-                       "Gezeigt wird %3.")
-            .arg(wanted, systemErrorText(problem), m_folder->dirPath()));
+    m_ui->lblPathMessage->setText(FolderChooser::keptNote(stored, problem));
     m_ui->lblPathMessage->show();
 }
 
@@ -89,6 +68,8 @@ void TevoxPathsPage::showUsualFolder()
 
 QString TevoxPathsPage::grabPath() const
 {
+    if (!m_folder->kept().isEmpty())
+        return m_folder->kept();
     const QString folder = m_folder->dirPath();
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }

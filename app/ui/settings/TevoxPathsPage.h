@@ -28,10 +28,11 @@ public:
 
     // Shows the stored grab folder, created (one level) when it is missing. An empty path shows
     // the videos folder with the usual grab folder as a hint; a folder that can be neither created
-    // nor shown shows its nearest existing parent, and a line on the page says why. The page always
-    // opens.
+    // nor shown stays the grab folder until the user picks another, its nearest existing parent
+    // is shown, and a line on the page says why. The page always opens.
     void openGrabPath(const QString& stored);
-    // The folder shown, as the engine takes it: ending in "/".
+    // The folder kept as it was stored, else the folder shown as the engine takes it: ending in
+    // "/".
     QString grabPath() const;
 
 private:

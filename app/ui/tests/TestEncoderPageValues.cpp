@@ -91,10 +91,10 @@ private slots:
             << QStringList{"chkNoDelete=1"}
             << QStringList{"ini/Settings/Automatic Shutdown=1", "ini/Settings/Dont Delete Files=1",
                            "project/Filenames/TargetFolder=<work>/out"};
-        QTest::newRow("general: an output folder that is not there keeps the one shown")
+        QTest::newRow("general: an output folder that is not there stays as stored")
             << "general" << QByteArray() << QByteArray("[Filenames]\r\nTargetFolder=<work>/weg\r\n")
             << QStringList{}
-            << QStringList{"project/Filenames/TargetFolder=" + QDir::homePath(),
+            << QStringList{"project/Filenames/TargetFolder=<work>/weg",
                            "ini/Settings/Automatic Shutdown=0"};
         QTest::newRow("video: only the selected encoder's executable is written")
             << "video"

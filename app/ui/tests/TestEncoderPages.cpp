@@ -144,6 +144,16 @@ void answerPicker(const QString& file, QStringList& filters, QStringList& listed
     });
 }
 
+// A Wine prefix in `work` whose drive C: is its drive_c, named by WINEPREFIX.
+bool makeWinePrefix(const QTemporaryDir& work)
+{
+    if (!QDir(work.path()).mkpath("prefix/dosdevices") ||
+        !QDir(work.path()).mkpath("prefix/drive_c"))
+        return false;
+    qputenv("WINEPREFIX", QFile::encodeName(work.filePath("prefix")));
+    return QFile::link("../drive_c", work.filePath("prefix/dosdevices/c:"));
+}
+
 } // namespace
 
 class TestEncoderPages : public QObject
@@ -163,10 +173,7 @@ private slots:
     {
         EncoderFixture fixture;
         // The default target "C:\\" is the prefix's drive_c.
-        QVERIFY(QDir(fixture.work.path()).mkpath("prefix/dosdevices"));
-        QVERIFY(QDir(fixture.work.path()).mkpath("prefix/drive_c"));
-        QVERIFY(QFile::link("../drive_c", fixture.work.filePath("prefix/dosdevices/c:")));
-        qputenv("WINEPREFIX", QFile::encodeName(fixture.work.filePath("prefix")));
+        QVERIFY(makeWinePrefix(fixture.work));
         const auto noPrefix = qScopeGuard([] { qunsetenv("WINEPREFIX"); });
         fixture.open();
         QVERIFY(!QFileInfo::exists(fixture.work.filePath("D2S")));
@@ -244,6 +251,33 @@ private slots:
         for (const auto& row : unfit)
             QCOMPARE(fixture.stored(row[0]), row[2]);
         QCOMPARE(ReadIniValue(fixture.d2sProject(), "Settings", "SelectedAspectRatio", "?"), "0");
+    }
+
+    // Every program path shows as this system names the file, whatever form the settings copy
+    // holds; an output folder that cannot be shown stays as it is stored, and a line says so.
+    void pathsAsThisSystemNamesThem()
+    {
+        EncoderFixture fixture;
+        QVERIFY(makeWinePrefix(fixture.work));
+        const auto noPrefix = qScopeGuard([] { qunsetenv("WINEPREFIX"); });
+        QVERIFY(QDir(fixture.work.path()).mkpath("D2S"));
+        QVERIFY(writeFile(fixture.d2sIni(), "[Executables]\r\n"
+                                            "PVA Executable=C:\\Tools\\cPVAS.EXE\r\n"
+                                            "bbMPEG Executable=C:\\Tools\\RunbbMPEG.exe\r\n"
+                                            "DVD2AVI Executable=/tools/DVD2AVI.exe\r\n"));
+        QVERIFY(
+            writeFile(fixture.d2sProject(), "[Filenames]\r\nTargetFolder=/media/usb-weg/out\r\n"));
+        fixture.open();
+        const QString driveC = QDir(fixture.work.filePath("prefix/drive_c")).canonicalPath();
+        QCOMPARE(fixture.edit("txtPVAStrumento")->text(), driveC + "/Tools/cPVAS.EXE");
+        QCOMPARE(fixture.edit("txtbbMPEG")->text(), driveC + "/Tools/RunbbMPEG.exe");
+        QCOMPARE(fixture.edit("txtDVD2AVI")->text(), "/tools/DVD2AVI.exe");
+        auto* note = fixture.find<QLabel>("lblFolderMessageD2S");
+        QVERIFY2(!note->isHidden() && note->text().contains("/media/usb-weg/out"),
+                 qPrintable(note->text()));
+        fixture.ok();
+        QCOMPARE(ReadIniValue(fixture.d2sProject(), "Filenames", "TargetFolder", "?"),
+                 "/media/usb-weg/out");
     }
 
     // OK after opening changes only the keys the pages own; comments, spacing, unknown keys and

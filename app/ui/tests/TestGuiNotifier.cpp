@@ -81,6 +81,37 @@ private slots:
         QCOMPARE(openBoxes().first()->text(), "voll");
     }
 
+    // Above the window the user works in when that window ends on closing (the settings
+    // window), and gone with it; alone over one that only hides (the status window).
+    void aboveTheWindowTheUserWorksIn_data()
+    {
+        QTest::addColumn<bool>("deleteOnClose");
+        QTest::newRow("settings window") << true;
+        QTest::newRow("status window") << false;
+    }
+    void aboveTheWindowTheUserWorksIn()
+    {
+        QFETCH(bool, deleteOnClose);
+        GuiNotifier notifier;
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+        window->show();
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        notifier.showMessage("Es wurden nicht alle benötigten Angaben gemacht!", "Tevox",
+                             UserNotifier::Icon::None);
+        QCOMPARE(openBoxes().size(), 1);
+        QPointer<QMessageBox> box = openBoxes().first();
+        QCOMPARE(box->parentWidget(), deleteOnClose ? window.data() : nullptr);
+        window->close();
+        if (deleteOnClose) {
+            QTRY_VERIFY(box.isNull());
+        } else {
+            QVERIFY(box->isVisible());
+            delete window;
+        }
+    }
+
     void cleanup()
     {
         // Boxes end with their notifier.

@@ -359,15 +359,20 @@ private slots:
     void valuesReadableInTheUsersFont_data()
     {
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("small") << 8;
-        QTest::newRow("large") << 16;
+        QTest::addColumn<int>("stretch");
+        QTest::newRow("small") << 8 << int(QFont::Unstretched);
+        QTest::newRow("large") << 16 << int(QFont::Unstretched);
+        // Wider letters at the same height: the window does not grow with them.
+        QTest::newRow("wide letters") << 9 << int(QFont::Expanded);
     }
     void valuesReadableInTheUsersFont()
     {
         QFETCH(int, pointSize);
+        QFETCH(int, stretch);
         const QFont before = QApplication::font();
         QFont userFont = before;
         userFont.setPointSize(pointSize);
+        userFont.setStretch(stretch);
         QApplication::setFont(userFont);
         const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         ProgramObjects objects(settings());
@@ -379,16 +384,22 @@ private slots:
         window.showProgramme({"Das Erste", "Tagesschau", epgId, "0085/006e", "0065", "0066"});
         const QString offers = "sendet Aufnahmebefehle, Aufnahme durch Tevox";
         window.showReceiverOffers(offers);
+        const auto labels = window.findChildren<QLabel*>();
         for (auto* field : window.findChildren<QLineEdit*>()) {
-            // The whole line of text fits the box's height, and its caption does not cover it.
-            QVERIFY2(field->height() >= field->fontMetrics().height(),
-                     qPrintable(field->objectName()));
-            auto* label = field->parentWidget()->childAt(field->x() + 1, field->y() + 1);
-            if (auto* caption = qobject_cast<QLabel*>(label))
-                QVERIFY2(caption->geometry().right() < field->x() + field->textMargins().left(),
-                         qPrintable(field->objectName()));
+            const QString name = field->objectName();
+            // The whole line of text fits the box's height, and no caption covers the box.
+            QVERIFY2(field->height() >= field->fontMetrics().height(), qPrintable(name));
+            for (const QLabel* caption : labels)
+                QVERIFY2(caption->parentWidget() != field->parentWidget() ||
+                             !caption->geometry().intersects(field->geometry()),
+                         qPrintable(name + " under " + caption->text()));
+            // A value is shown whole or cut with "…" within the box, and whole in the tooltip.
+            const QString shown = field->text();
+            QVERIFY2(shown == field->toolTip() || shown.endsWith(u'…'), qPrintable(name));
+            QVERIFY2(field->fontMetrics().horizontalAdvance(shown) <=
+                         field->width() - field->textMargins().left() - 4,
+                     qPrintable(name + ": " + shown));
         }
-        // A value longer than its box can be read in full.
         QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), epgId);
         window.clearStatus();
         QCOMPARE(window.findChild<QLineEdit*>("txtEPGID")->toolTip(), QString());

@@ -36,8 +36,8 @@ private slots:
     {
         QTest::addColumn<qint64>("bytesFree");
         QTest::addColumn<QString>("text");
-        QTest::newRow("hundreds") << qint64(412'300'000'000) << "/media/usb – 412 GB frei";
-        QTest::newRow("thousands") << qint64(1'234'000'000'000) << "/media/usb – 1.234 GB frei";
+        QTest::newRow("hundreds") << qint64(412'300'000'000) << "/media/usb – 412,3 GB frei";
+        QTest::newRow("thousands") << qint64(1'234'000'000'000) << "/media/usb – 1.234,0 GB frei";
         QTest::newRow("a few") << qint64(3'450'000'000) << "/media/usb – 3,5 GB frei";
         QTest::newRow("full") << qint64(0) << "/media/usb – 0,0 GB frei";
     }

@@ -52,11 +52,13 @@ private slots:
     }
     void cleanup() { UserNotifier::setInstance(nullptr); }
 
+    // A stored folder that cannot be shown (a disk not plugged in) stays the grab folder, as it
+    // was stored, while its nearest parent is shown.
     void theGrabFolderAlwaysOpens_data()
     {
         QTest::addColumn<QString>("stored"); // below the work folder unless absolute
         QTest::addColumn<QString>("shown");  // below the work folder unless absolute
-        QTest::addColumn<bool>("explained");
+        QTest::addColumn<bool>("kept");
         QTest::newRow("existing") << "grab/"
                                   << "grab" << false;
         QTest::newRow("missing last folder is created") << "neu/"
@@ -72,7 +74,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, explained);
+        QFETCH(bool, kept);
         QVERIFY(QDir(m_work.path()).mkdir("grab"));
         QFile file(m_work.filePath("datei"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -80,21 +82,47 @@ private slots:
         const auto inWork = [this](const QString& path) {
             return path.startsWith('/') ? path : QDir::cleanPath(m_work.filePath(path));
         };
+        const QString storedPath = stored.startsWith('/') ? stored : m_work.filePath(stored);
         TevoxPathsPage page;
-        page.openGrabPath(stored.isEmpty() ? stored : inWork(stored));
+        page.openGrabPath(storedPath);
         const QString expected = inWork(shown);
-        QCOMPARE(page.grabPath(), expected.endsWith('/') ? expected : expected + '/');
+        QCOMPARE(page.grabPath(), kept                     ? storedPath
+                                  : expected.endsWith('/') ? expected
+                                                           : expected + '/');
         auto* message = page.findChild<QLabel*>("lblPathMessage");
-        QCOMPARE(message->isVisibleTo(&page), explained);
-        if (explained)
-            QVERIFY2(message->text().contains(inWork(stored)) &&
-                         message->text().endsWith("Gezeigt wird " + expected + "."),
+        QCOMPARE(message->isVisibleTo(&page), kept);
+        if (kept)
+            QVERIFY2(message->text().contains(storedPath) &&
+                         message->text().endsWith("Er bleibt eingestellt, bis Sie einen anderen "
+                                                  "wählen."),
                      qPrintable(message->text()));
         QVERIFY(!QFileInfo::exists(m_work.filePath("weg")));
-        // The drive list shows the folder's drive.
+        // The drive list shows the drive of the folder shown.
         auto* drives = page.findChild<QComboBox*>("Drive1");
         QCOMPARE(drives->currentData().toString(), driveOf(expected, mountedDrives()));
         QVERIFY(drives->currentText().endsWith(" GB frei"));
+        // Opened again with a folder that is there, nothing is kept any more.
+        page.openGrabPath(m_work.filePath("grab"));
+        QCOMPARE(page.grabPath(), m_work.filePath("grab") + '/');
+        QVERIFY(!message->isVisibleTo(&page));
+    }
+
+    // The kept folder goes only when the user picks another, and then the line goes with it.
+    void aKeptFolderGoesWhenTheUserPicks()
+    {
+        const QString stored = m_work.filePath("usb/Aufnahmen/");
+        TevoxPathsPage page(nullptr, [&] {
+            return QList<MountedDrive>{{"/", 0}, {m_work.path(), 0}};
+        });
+        page.openGrabPath(stored);
+        QCOMPARE(page.grabPath(), stored);
+        auto* message = page.findChild<QLabel*>("lblPathMessage");
+        QVERIFY(message->isVisibleTo(&page));
+        auto* drives = page.findChild<QComboBox*>("Drive1");
+        drives->setCurrentIndex(0);
+        emit drives->activated(0);
+        QCOMPARE(page.grabPath(), "/");
+        QVERIFY(!message->isVisibleTo(&page));
     }
 
     // No folder chosen yet: the videos folder is shown (the home folder without one) and the usual

@@ -376,6 +376,33 @@ private slots:
         QCOMPARE(file.readAll(), before);
     }
 
+    // Disabled for elementary streams, the split size is not checked; a valid one is stored,
+    // one that is no number leaves the stored size.
+    void aDisabledSplitSizeIsNotChecked_data()
+    {
+        QTest::addColumn<QString>("splitSize");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("valid") << "700" << 700;
+        QTest::newRow("out of range") << "40000" << 650;
+        QTest::newRow("no number") << "viel" << 650;
+    }
+    void aDisabledSplitSizeIsNotChecked()
+    {
+        QFETCH(QString, splitSize);
+        QFETCH(int, stored);
+        SettingsWindowFixture fixture;
+        frmTevoxSetup& window = fixture.open();
+        fixture.window->findChild<QButtonGroup*>("optStreamingArt")->button(1)->setChecked(true);
+        auto* split = fixture.find<QLineEdit>("txtExrasOptionenSplitGroesse");
+        QVERIFY(!split->isEnabled());
+        split->setText(splitSize);
+        fixture.find<ZedButton>("cmdOK")->Click();
+        QVERIFY(!window.isVisible());
+        QVERIFY(fixture.messages.isEmpty());
+        QCOMPARE(fixture.settings->nItem("HarvexEngineSplitFile"), stored);
+        QCOMPARE(fixture.settings->nItem("HarvexEngineStreamType"), 0);
+    }
+
     void cancelRestoresTheBagAndReconnects()
     {
         SettingsWindowFixture fixture;

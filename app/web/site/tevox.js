@@ -64,10 +64,10 @@ const Tevox = {
   },
 
   bytes(count) {
-    const units = ["Byte", "KB", "MB", "GB", "TB"];
+    const units = ["Byte", "kB", "MB", "GB", "TB"];
     let value = count;
     let unit = 0;
-    while (value >= 1024 && unit < units.length - 1) { value /= 1024; ++unit; }
+    while (value >= 1000 && unit < units.length - 1) { value /= 1000; ++unit; }
     return unit === 0 ? `${count} Byte` : `${Tevox.number(value, 1)} ${units[unit]}`;
   },
 

@@ -20,7 +20,7 @@ CaptureResult result(std::int64_t seconds, qint64 megabytes, const QStringList& 
 {
     CaptureResult made;
     made.playTicks = seconds * CaptureResult::TicksPerSecond;
-    made.bytesWritten = megabytes * 1024 * 1024;
+    made.bytesWritten = megabytes * 1000 * 1000;
     made.files = files;
     made.continuityErrorsByPid = {{0x65, 0}, {0x66, 0}};
     return made;
